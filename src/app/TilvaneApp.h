@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tilvane {
+
+// The application value: sets up Qt, the platform and the delegate, and runs
+// the main loop.
+class TilvaneApp final
+{
+public:
+    static int main(int argc, char **argv);
+};
+
+} // namespace tilvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/LoginItems.h"
+#include "platform/fake/FakeDesktop.h"
+
+namespace tilvane {
+
+class FakeLoginItems final : public LoginItems
+{
+public:
+    explicit FakeLoginItems(FakeDesktop &desktop) : m_desktop(desktop) {}
+    Status status() override { return m_desktop.loginStatus; }
+    bool registerItem(QString &error) override
+    {
+        if (!m_desktop.loginError.isEmpty()) {
+            error = m_desktop.loginError;
+            return false;
+        }
+        m_desktop.loginStatus = Status::Enabled;
+        return true;
+    }
+    bool unregisterItem(QString &error) override
+    {
+        if (!m_desktop.loginError.isEmpty()) {
+            error = m_desktop.loginError;
+            return false;
+        }
+        m_desktop.loginStatus = Status::NotRegistered;
+        return true;
+    }
+
+private:
+    FakeDesktop &m_desktop;
+};
+
+} // namespace tilvane
