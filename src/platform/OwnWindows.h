@@ -4,8 +4,15 @@ class QWindow;
 
 namespace tilvane {
 
-// Window levels of our own windows, lowest first.
-enum class WindowLevel { Normal = 0, Floating = 3, StatusBar = 25, PopUpMenu = 101, ScreenSaver = 1000 };
+// Window levels of our own windows, as the engine computes them (a window
+// of a higher level is kept above one of a lower level).
+namespace WindowLevel {
+constexpr int Normal = 0;
+constexpr int Floating = 3;
+constexpr int StatusBar = 25;
+constexpr int PopUpMenu = 101;
+constexpr int ScreenSaver = 1000;
+} // namespace WindowLevel
 
 // What the desktop must be told about our own overlay windows beyond Qt's
 // window flags: that they sit above other windows at a level, appear on every
@@ -19,7 +26,9 @@ public:
     OwnWindows &operator=(const OwnWindows &) = delete;
 
     // Call after the window is created (winId()) and before or after showing.
-    virtual void prepareOverlay(QWindow *window, WindowLevel level) = 0;
+    // `acceptsFocus` is false for click-through overlays and true for the
+    // key-capture panel, which must take the keyboard.
+    virtual void prepareOverlay(QWindow *window, int level, bool acceptsFocus = false) = 0;
 };
 
 } // namespace tilvane

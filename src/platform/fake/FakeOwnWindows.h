@@ -13,8 +13,17 @@ namespace tilvane {
 class FakeOwnWindows final : public OwnWindows
 {
 public:
-    void prepareOverlay(QWindow *window, WindowLevel level) override { prepared.append({window, level}); }
-    QList<QPair<QPointer<QWindow>, WindowLevel>> prepared;
+    void prepareOverlay(QWindow *window, int level, bool acceptsFocus) override
+    {
+        prepared.append({window, level, acceptsFocus});
+    }
+    struct Prepared
+    {
+        QPointer<QWindow> window;
+        int level;
+        bool acceptsFocus;
+    };
+    QList<Prepared> prepared;
 };
 
 } // namespace tilvane
