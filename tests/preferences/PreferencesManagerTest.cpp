@@ -1,0 +1,69 @@
+#include "platform/NotificationCenter.h"
+#include "preferences/PreferencesContainerViewController.h"
+#include "preferences/PreferencesManager.h"
+#include "preferences/PreferencesWindowController.h"
+#include "support/FakePlatformTest.h"
+
+#include <QWidget>
+
+using namespace tilvane;
+using tilvane::test::FakePlatformTest;
+
+class PreferencesManagerTest : public FakePlatformTest
+{
+};
+
+TEST_F(PreferencesManagerTest, OneWindowShownCentredAndActivatedEachTime)
+{
+    PreferencesManager manager;
+    EXPECT_EQ(manager.preferencesWindowController(), nullptr);
+    manager.showPreferences();
+    PreferencesWindowController *first = manager.preferencesWindowController();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->window(), nullptr);
+    EXPECT_TRUE(first->window()->isVisible());
+    EXPECT_EQ(first->window()->windowTitle(), "Preferences");
+    EXPECT_EQ(desktop().ops.count("activateSelf"), 1);
+    first->window()->close();
+    EXPECT_FALSE(first->window()->isVisible());
+    manager.showPreferences();
+    EXPECT_EQ(manager.preferencesWindowController(), first);
+    EXPECT_TRUE(first->window()->isVisible());
+    EXPECT_EQ(desktop().ops.count("activateSelf"), 2);
+}
+
+TEST_F(PreferencesManagerTest, WindowSizesAndTabsInOrder)
+{
+    PreferencesManager manager;
+    manager.showPreferences();
+    QWidget *window = manager.preferencesWindowController()->window();
+    EXPECT_EQ(window->size(), QSize(1050, 785));
+    EXPECT_EQ(window->minimumSize(), QSize(950, 705));
+    EXPECT_EQ(manager.preferencesWindowController()->container()->tabTitles(),
+              QStringList({"General", "Shortcuts", "Layout Appearance", "Window Switcher Appearance",
+                           "Move/Resize Appearance", "Layouts"}));
+}
+
+TEST_F(PreferencesManagerTest, EveryCloseNotifiesOnceWithTheControllerAsSender)
+{
+    PreferencesManager manager;
+    manager.showPreferences();
+    PreferencesWindowController *controller = manager.preferencesWindowController();
+    QObject context;
+    int posts = 0;
+    int signals_ = 0;
+    NotificationCenter::defaultCenter().addObserver(
+        PreferencesWindowController::preferencesWillCloseNotification, &context,
+        [&](const Notification &n) {
+            ++posts;
+            EXPECT_EQ(n.object, controller);
+        });
+    QObject::connect(controller, &PreferencesWindowController::windowWillClose, &context, [&] { ++signals_; });
+    controller->window()->close();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(signals_, 1);
+    manager.showPreferences();
+    controller->window()->close();
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(signals_, 2);
+}
