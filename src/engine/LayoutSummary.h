@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <QString>
+
 #include <cstddef>
 #include <functional>
 

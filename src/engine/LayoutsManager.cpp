@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QStringList>
+
 #include <algorithm>
 #include <array>
 
@@ -14,7 +15,8 @@ namespace tilvane {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcLayouts, "tilvane.engine.layouts")
+// Silent unless enabled through QT_LOGGING_RULES.
+Q_LOGGING_CATEGORY(lcLayouts, "tilvane.engine.layouts", QtCriticalMsg)
 
 const QString kBundledLayoutsPath = QStringLiteral(":/layouts.json");
 

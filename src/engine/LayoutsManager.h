@@ -11,6 +11,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+
 #include <optional>
 
 namespace tilvane {

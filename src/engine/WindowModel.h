@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHashFunctions>
+
 #include <cstddef>
 #include <functional>
 

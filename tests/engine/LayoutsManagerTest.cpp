@@ -7,8 +7,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace tilvane;
 using tilvane::test::FakePlatformTest;
@@ -38,6 +43,13 @@ QStringList idsOf(const QList<LayoutModel> &layouts)
     for (const LayoutModel &layout : layouts)
         ids << layout.id;
     return ids;
+}
+
+// The current layout's id, or "(none)".
+QString currentID(const LayoutsManager &manager)
+{
+    const std::optional<LayoutModel> current = manager.currentLayout();
+    return current ? current->id : QStringLiteral("(none)");
 }
 
 class LayoutsManagerTest : public FakePlatformTest
@@ -185,8 +197,7 @@ TEST_F(LayoutsManagerTest, NoSelectionOffersEveryLayoutAndStartsOnTheFirst)
 {
     const auto manager = makeManager();
     EXPECT_EQ(idsOf(manager->layouts()), QStringList({"a", "b", "c", "d", "e"}));
-    ASSERT_TRUE(manager->currentLayout());
-    EXPECT_EQ(manager->currentLayout()->id, "a");
+    EXPECT_EQ(currentID(*manager), "a");
 }
 
 struct SelectionCase
@@ -262,7 +273,7 @@ TEST_F(LayoutsManagerTest, StepsWrapAround)
     EXPECT_EQ(manager->selectedLayoutIndex(), 2);
     manager->selectPreviousLayout();
     EXPECT_EQ(manager->selectedLayoutIndex(), 1);
-    EXPECT_EQ(manager->currentLayout()->id, "b");
+    EXPECT_EQ(currentID(*manager), "b");
 }
 
 TEST_F(LayoutsManagerTest, StepsWithNothingOfferedGoToZero)
@@ -294,7 +305,7 @@ TEST_F(LayoutsManagerTest, ShrunkenSelectionIsBroughtBackIntoRangeByEitherStep)
         else
             manager->selectPreviousLayout();
         EXPECT_EQ(manager->selectedLayoutIndex(), 1) << (forward ? "next" : "previous");
-        EXPECT_EQ(manager->currentLayout()->id, "b");
+        EXPECT_EQ(currentID(*manager), "b");
     }
 }
 
@@ -346,6 +357,32 @@ TEST_F(LayoutsManagerTest, LegendKeepsOfferedOrderForEqualDigits)
     EXPECT_EQ(manager->shortcutLegendEntries(),
               (QList<ShortcutLegendEntry>{
                   {"0", "Layout b", false}, {"1", "Layout c", true}, {"1", "Layout a", false}}));
+}
+
+TEST_F(LayoutsManagerTest, LegendSortIsStableOverAFullSelection)
+{
+    QStringList ids;
+    QJsonObject shortcuts;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const QString id(QChar::fromLatin1(letter));
+        ids << id;
+        shortcuts.insert(id, QString::number((letter - 'a') % 3 + 1));
+    }
+    std::reverse(ids.begin(), ids.end());
+    const auto manager = makeManager(resourceWithIDs(ids));
+    bind(shortcuts);
+
+    QStringList expected;
+    for (const QString &digit : QStringList{"1", "2", "3"}) {
+        for (const QString &id : std::as_const(ids)) {
+            if (shortcuts.value(id).toString() == digit)
+                expected << digit + " Layout " + id;
+        }
+    }
+    QStringList rows;
+    for (const ShortcutLegendEntry &entry : manager->shortcutLegendEntries())
+        rows << entry.digit + " " + entry.name;
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(LayoutsManagerTest, LegendRowsRepeatForARepeatedLayout)

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QRectF>
 #include <QSet>
-#include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tilvane;
 using tilvane::test::FakePlatformTest;
