@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Screens.h"
+
+#include <QRect>
+#include <QRectF>
+
+#include <optional>
+
+namespace tilvane {
+
+// The one current screen of the program, and the conversions between the
+// two coordinate spaces.
+//
+// Accessibility coordinates (other applications' windows) have their origin
+// at the top-left of the primary display with y growing downwards; AppKit
+// coordinates (screen frames, our own windows' frames) have it at the
+// bottom-left with y growing upwards. A conversion keeps x, width and height
+// and sets y' = H - y - height, H being the height of the primary display's
+// frame (0 without screens); it is its own inverse.
+//
+// A ScreensModel value carries no state: it is a token that stands for the
+// current screen at the time it was made.
+class ScreensModel final
+{
+public:
+    // Makes the screen that the window (Accessibility coordinates) overlaps
+    // most the current one; ties go to the earlier screen in the system's
+    // list. False, leaving the current screen as it was, when no screen is
+    // attached or none overlaps the window by a positive area.
+    static bool updateCurrentScreen(const QRectF &windowRect);
+    // Steps to the next screen of the system's list, wrapping around. Nothing
+    // (and no change) when there is no current screen or it is no longer
+    // attached.
+    static std::optional<ScreensModel> next();
+    // The same towards the previous screen.
+    static std::optional<ScreensModel> previous();
+    // The current screen as it was when it was chosen; absent until the
+    // first successful choice, never cleared afterwards.
+    static std::optional<ScreenInfo> currentScreen();
+    // Forgets the current screen (a fresh start, used by tests).
+    static void resetCurrentScreen();
+
+    // The height of the primary display's frame; 0 without screens.
+    static double primaryScreenHeight();
+    // The flip with a given primary height.
+    static QRectF flipped(const QRectF &rect, double primaryHeight);
+    // Accessibility -> AppKit and back, with the attached primary display.
+    static QRectF axToCocoa(const QRectF &axRect);
+    static QRectF cocoaToAX(const QRectF &cocoaRect);
+    // An AppKit rectangle as the integer geometry of one of our own windows
+    // in Qt's global (top-left) coordinates: the Accessibility rectangle
+    // placed relative to the top-left of Qt's primary screen, its edges
+    // rounded to whole pixels. Absurd values are clamped.
+    static QRect cocoaToQtGlobal(const QRectF &cocoaRect);
+};
+
+} // namespace tilvane
