@@ -76,6 +76,7 @@ public:
     void addScreen(const QRectF &frame, const QRectF &visibleFrame, const QString &name = {});
     void clearScreens();
     QList<ScreenInfo> screens;
+    int mainScreenIndex = 0; // the screen that holds the active window
 
     // --- applications and windows ---
     void addApp(qint64 pid, const QString &name,
