@@ -4,6 +4,8 @@
 #include "platform/Platform.h"
 #include "system/FirstCharacter.h"
 
+#include <QTimer>
+
 namespace tilvane {
 
 namespace {
@@ -98,8 +100,17 @@ void GlobalEventBlocker::setOnBlockKey(KeyHandler handler)
 
 void GlobalEventBlocker::blockedKeysChanged()
 {
-    if (m_eventTap)
-        Platform::current().keyTap().setInterest(m_blockedKeyCodes);
+    // A mode blocks its keys one by one (all 256 for the overlay): tell the
+    // tap once, when the calls of this turn of the main loop are done, so the
+    // backend grabs the final set instead of every intermediate one.
+    if (!m_eventTap || m_interestUpdateScheduled)
+        return;
+    m_interestUpdateScheduled = true;
+    QTimer::singleShot(0, &m_context, [this] {
+        m_interestUpdateScheduled = false;
+        if (m_eventTap)
+            Platform::current().keyTap().setInterest(m_blockedKeyCodes);
+    });
 }
 
 void GlobalEventBlocker::showKeyCapturePanel()

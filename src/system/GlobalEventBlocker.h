@@ -55,6 +55,7 @@ private:
 
     // A created and enabled tap; absent, the panel serves.
     bool m_eventTap = false;
+    bool m_interestUpdateScheduled = false;
     QSet<int> m_blockedKeyCodes;
     std::unique_ptr<KeyCapturePanel> m_keyCapturePanel;
     std::optional<qint64> m_previousApp;

@@ -216,10 +216,14 @@ TEST_F(GlobalEventBlockerTest, TapIsToldExactlyWhichKeysAreBlocked)
     EXPECT_EQ(desktop().tapInterest, QSet<int>({VirtualKey::Escape}));
     blocker.block(VirtualKey::Tab);
     blocker.block(VirtualKey::Tab);
+    drainEvents();
     EXPECT_EQ(desktop().tapInterest, QSet<int>({VirtualKey::Escape, VirtualKey::Tab}));
     blocker.unblockAll();
+    drainEvents();
     EXPECT_TRUE(desktop().tapInterest.isEmpty());
     blockAll();
+    EXPECT_TRUE(desktop().tapInterest.isEmpty()) << "the tap hears of a batch of blocks once";
+    drainEvents();
     EXPECT_EQ(desktop().tapInterest.size(), 256);
     blocker.stop();
     EXPECT_TRUE(desktop().tapInterest.isEmpty());
