@@ -1,0 +1,216 @@
+#include "overlay/CompactLabelView.h"
+
+#include "overlay/OverlayPainting.h"
+#include "overlay/ViewSettings.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tilvane {
+
+namespace {
+
+constexpr double kChipPadding = 12.0;
+constexpr double kStackSpacing = 4.0;
+constexpr double kLineSpacing = 2.0;
+constexpr double kPaddingX = 8.0;
+constexpr double kPaddingY = 4.0;
+constexpr double kChipShadowBlur = 8.0;
+constexpr double kChipShadowOffset = 4.0;
+constexpr double kTextShadowBlur = 2.0;
+constexpr double kTextShadowOffset = 1.0;
+
+} // namespace
+
+CompactLabelView::CompactLabelView(const QString &label, const std::optional<QString> &appName,
+                                   const std::optional<QString> &windowTitle, QWidget *parent)
+    : QWidget(parent), m_label(label), m_appName(appName), m_windowTitle(windowTitle)
+{
+    build();
+}
+
+void CompactLabelView::reloadSettings()
+{
+    build();
+    update();
+}
+
+void CompactLabelView::build()
+{
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    Style s;
+    s.textBorderColor = ViewSettings::color(QStringLiteral("wsTextBorderColor"), QStringLiteral("#FFFFFF"), white);
+    const auto background = ViewSettings::color(QStringLiteral("wsTextBackgroundColor"),
+                                                QStringLiteral("#000000DD"), QColor());
+    s.textBackgroundColor = background.isValid() ? background : black;
+    s.infoPlateColor = background.isValid() ? OverlayPainting::withOpacity(background, 0.85)
+                                            : OverlayPainting::withOpacity(black, 0.4);
+    s.textBorderWidth = ViewSettings::number(QStringLiteral("wsTextBorderWidth"), 2.0);
+    const auto text = ViewSettings::color(QStringLiteral("wsTextColor"), QStringLiteral("#FFFFFF"), QColor());
+    s.textColor = text.isValid() ? text : QGuiApplication::palette().color(QPalette::WindowText);
+    s.infoTextColor = text.isValid() ? text : white;
+    s.textSize = ViewSettings::number(QStringLiteral("wsTextSize"), 64.0);
+    s.textBorderRadius = ViewSettings::number(QStringLiteral("wsTextBorderRadius"), 8.0);
+    s.isTextBold = ViewSettings::boolean(QStringLiteral("wsTextBold"), true);
+    s.showWindowInfo = ViewSettings::boolean(QStringLiteral("showWindowInfo"), true);
+    m_style = s;
+
+    m_letterFont = OverlayPainting::font(s.textSize, s.isTextBold ? QFont::Bold : QFont::Normal);
+    m_appNameFont = OverlayPainting::font(appNameFontSize(), QFont::DemiBold);
+    m_titleFont = OverlayPainting::font(titleFontSize(), QFont::Normal);
+    const QFontMetricsF metrics(m_letterFont, this);
+    m_letterSize = QSizeF(metrics.horizontalAdvance(m_label), metrics.height());
+    m_letterAscent = metrics.ascent();
+    m_shadowsValid = false;
+}
+
+double CompactLabelView::appNameFontSize() const
+{
+    return std::max(OverlayPainting::drawableFontSize(m_style.textSize) * 0.2, 12.0);
+}
+
+double CompactLabelView::titleFontSize() const
+{
+    return std::max(OverlayPainting::drawableFontSize(m_style.textSize) * 0.17, 10.0);
+}
+
+CompactLabelView::Layout CompactLabelView::layout() const
+{
+    return layoutFor(size());
+}
+
+QSizeF CompactLabelView::chipSize() const
+{
+    return layoutFor(QSizeF(1e9, 1e9)).chip.size();
+}
+
+QSize CompactLabelView::sizeHint() const
+{
+    const QSizeF chip = chipSize();
+    return QSize(int(std::ceil(chip.width())), int(std::ceil(chip.height())));
+}
+
+CompactLabelView::Layout CompactLabelView::layoutFor(const QSizeF &area) const
+{
+    Layout l;
+    const QSizeF badge(m_letterSize.width() + 2 * kPaddingX, m_letterSize.height() + 2 * kPaddingY);
+    l.hasInfoPlate = m_style.showWindowInfo && (m_appName.has_value() || m_windowTitle.has_value());
+
+    // Each info line gets at most the width left inside the chip and plate.
+    const double available = std::max(0.0, area.width() - 2 * kChipPadding - 2 * kPaddingX);
+    QSizeF appName(0, 0), title(0, 0);
+    const bool hasAppName = l.hasInfoPlate && m_appName && !m_appName->isEmpty();
+    const bool hasTitle = l.hasInfoPlate && m_windowTitle && !m_windowTitle->isEmpty();
+    if (hasAppName) {
+        const QFontMetricsF metrics(m_appNameFont, this);
+        const double natural = metrics.horizontalAdvance(*m_appName);
+        l.appNameText = natural > available ? metrics.elidedText(*m_appName, Qt::ElideRight, available)
+                                            : *m_appName;
+        appName = QSizeF(std::min(natural, available), metrics.height());
+    }
+    if (hasTitle) {
+        const QFontMetricsF metrics(m_titleFont, this);
+        const double natural = metrics.horizontalAdvance(*m_windowTitle);
+        l.titleText = natural > available
+                          ? metrics.elidedText(*m_windowTitle, Qt::ElideRight, available)
+                          : *m_windowTitle;
+        title = QSizeF(std::min(natural, available), metrics.height());
+    }
+    QSizeF plate(0, 0);
+    if (l.hasInfoPlate) {
+        const double gap = (hasAppName && hasTitle) ? kLineSpacing : 0.0;
+        plate = QSizeF(std::max(appName.width(), title.width()) + 2 * kPaddingX,
+                       appName.height() + gap + title.height() + 2 * kPaddingY);
+    }
+
+    const double stackWidth = std::max(badge.width(), plate.width());
+    const double stackHeight = badge.height() + (l.hasInfoPlate ? kStackSpacing + plate.height() : 0.0);
+    const QSizeF chip(stackWidth + 2 * kChipPadding, stackHeight + 2 * kChipPadding);
+    l.chip = QRectF(QPointF((area.width() - chip.width()) / 2.0, (area.height() - chip.height()) / 2.0), chip);
+
+    const double midX = l.chip.center().x();
+    l.badge = QRectF(QPointF(midX - badge.width() / 2.0, l.chip.top() + kChipPadding), badge);
+    if (l.hasInfoPlate) {
+        l.infoPlate = QRectF(QPointF(midX - plate.width() / 2.0, l.badge.bottom() + kStackSpacing), plate);
+        double y = l.infoPlate.top() + kPaddingY;
+        if (hasAppName) {
+            l.appNameLine = QRectF(QPointF(midX - appName.width() / 2.0, y), appName);
+            y += appName.height() + kLineSpacing;
+        }
+        if (hasTitle)
+            l.titleLine = QRectF(QPointF(midX - title.width() / 2.0, y), title);
+    }
+    return l;
+}
+
+void CompactLabelView::resizeEvent(QResizeEvent *event)
+{
+    m_shadowsValid = false;
+    QWidget::resizeEvent(event);
+}
+
+void CompactLabelView::paintEvent(QPaintEvent *)
+{
+    const Layout l = layout();
+    const Style &s = m_style;
+    const double radius = OverlayPainting::drawableLength(s.textBorderRadius);
+    const QFontMetricsF appMetrics(m_appNameFont, this);
+    const QFontMetricsF titleMetrics(m_titleFont, this);
+
+    if (!m_shadowsValid) {
+        const qreal dpr = devicePixelRatioF();
+        m_chipShadow = OverlayPainting::shadow(OverlayPainting::roundedRect(l.chip, radius * 1.2),
+                                               QColor(0, 0, 0, qRound(0.6 * 255)), kChipShadowBlur,
+                                               dpr, &m_chipShadowOrigin);
+        QPainterPath text;
+        if (!l.appNameLine.isEmpty())
+            text.addText(QPointF(l.appNameLine.x(), l.appNameLine.y() + appMetrics.ascent()),
+                         m_appNameFont, l.appNameText);
+        if (!l.titleLine.isEmpty())
+            text.addText(QPointF(l.titleLine.x(), l.titleLine.y() + titleMetrics.ascent()),
+                         m_titleFont, l.titleText);
+        m_textShadow = text.isEmpty()
+                           ? QImage()
+                           : OverlayPainting::shadow(text, QColor(0, 0, 0, qRound(0.5 * 255)),
+                                                     kTextShadowBlur, dpr, &m_textShadowOrigin);
+        m_shadowsValid = true;
+    }
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    if (!m_chipShadow.isNull())
+        painter.drawImage(m_chipShadowOrigin + QPointF(0, kChipShadowOffset), m_chipShadow);
+    OverlayPainting::fillRounded(painter, l.chip, radius * 1.2, QColor(0, 0, 0, qRound(0.75 * 255)));
+
+    OverlayPainting::fillRounded(painter, l.badge, radius, s.textBackgroundColor);
+    painter.setFont(m_letterFont);
+    painter.setPen(s.textColor);
+    painter.drawText(QPointF(l.badge.x() + kPaddingX, l.badge.y() + kPaddingY + m_letterAscent), m_label);
+    OverlayPainting::strokeOnEdge(painter, l.badge, radius, s.textBorderWidth, s.textBorderColor);
+
+    if (!l.hasInfoPlate)
+        return;
+    OverlayPainting::fillRounded(painter, l.infoPlate, radius * 0.7, s.infoPlateColor);
+    if (!m_textShadow.isNull())
+        painter.drawImage(m_textShadowOrigin + QPointF(0, kTextShadowOffset), m_textShadow);
+    if (!l.appNameLine.isEmpty()) {
+        painter.setFont(m_appNameFont);
+        painter.setPen(OverlayPainting::withOpacity(s.infoTextColor, 0.95));
+        painter.drawText(QPointF(l.appNameLine.x(), l.appNameLine.y() + appMetrics.ascent()), l.appNameText);
+    }
+    if (!l.titleLine.isEmpty()) {
+        painter.setFont(m_titleFont);
+        painter.setPen(OverlayPainting::withOpacity(s.infoTextColor, 0.65));
+        painter.drawText(QPointF(l.titleLine.x(), l.titleLine.y() + titleMetrics.ascent()), l.titleText);
+    }
+}
+
+} // namespace tilvane

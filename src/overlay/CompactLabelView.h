@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace tilvane {
+
+// The focus switcher's letter chip: the letter in a badge and, when window
+// information is shown, the application name and window title on a plate
+// under it, all on a dark rounded plate with a shadow. The chip is centred in
+// the widget. Reads its "ws..." settings and "showWindowInfo" when built and
+// again on reloadSettings().
+class CompactLabelView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The eight settings as drawn, with defaults and fallbacks applied.
+    struct Style
+    {
+        QColor textBorderColor;
+        QColor textBackgroundColor;
+        double textBorderWidth = 0;
+        QColor textColor;     // the letter
+        QColor infoTextColor; // the info lines, before their own opacity
+        QColor infoPlateColor;
+        double textSize = 0; // as stored; drawn within the drawable range
+        double textBorderRadius = 0;
+        bool isTextBold = true;
+        bool showWindowInfo = true;
+    };
+
+    // Where the parts sit for the widget's current size, in its coordinates.
+    struct Layout
+    {
+        QRectF chip;  // the dark plate
+        QRectF badge; // the letter's box
+        bool hasInfoPlate = false;
+        QRectF infoPlate;
+        QRectF appNameLine; // empty when the line is not drawn
+        QRectF titleLine;   // empty when the line is not drawn
+        QString appNameText; // as drawn, possibly cut with an ellipsis
+        QString titleText;
+    };
+
+    CompactLabelView(const QString &label, const std::optional<QString> &appName,
+                     const std::optional<QString> &windowTitle, QWidget *parent = nullptr);
+
+    QString label() const { return m_label; }
+    const Style &style() const { return m_style; }
+    QFont letterFont() const { return m_letterFont; }
+    QFont appNameFont() const { return m_appNameFont; }
+    QFont titleFont() const { return m_titleFont; }
+    // The font sizes of the two info lines, in points.
+    double appNameFontSize() const;
+    double titleFontSize() const;
+    Layout layout() const;
+    // The chip's own size; sizeHint() is this size rounded up.
+    QSizeF chipSize() const;
+    QSize sizeHint() const override;
+    void reloadSettings();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+    Layout layoutFor(const QSizeF &area) const;
+
+    QString m_label;
+    std::optional<QString> m_appName;
+    std::optional<QString> m_windowTitle;
+    Style m_style;
+    QFont m_letterFont;
+    QFont m_appNameFont;
+    QFont m_titleFont;
+    QSizeF m_letterSize;
+    double m_letterAscent = 0;
+    // Shadows rendered for the current size, drawn at their offsets.
+    mutable QImage m_chipShadow;
+    mutable QImage m_textShadow;
+    mutable QPointF m_chipShadowOrigin;
+    mutable QPointF m_textShadowOrigin;
+    mutable bool m_shadowsValid = false;
+};
+
+} // namespace tilvane

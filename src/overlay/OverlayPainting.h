@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+
+class QPainter;
+
+namespace tilvane {
+
+// Drawing helpers shared by the overlay views: fonts in point sizes where one
+// point is one logical pixel, rounded rectangles filled and stroked the three
+// ways the views need, soft shadows, and the limits that keep stored numbers
+// drawable.
+struct OverlayPainting final
+{
+    // Largest font size drawn; larger stored sizes are drawn at this size.
+    static constexpr double kMaxFontSize = 1000.0;
+    // Largest line width or corner radius taken from a setting.
+    static constexpr double kMaxLength = 10000.0;
+
+    // A font size that can be drawn: within 1 ... kMaxFontSize (NaN gives 1).
+    static double drawableFontSize(double size);
+    // A width or radius that can be drawn: within 0 ... kMaxLength (NaN gives 0).
+    static double drawableLength(double length);
+
+    // The system font (or its monospaced companion) at `size` logical pixels.
+    static QFont font(double size, QFont::Weight weight, bool monospaced = false);
+    // Resolves the fonts the overlays use, so that the first overlay after
+    // start-up does not pay for loading them.
+    static void warmUp();
+
+    // A rounded rectangle; the radius is kept within 0 and half the shorter side.
+    static QPainterPath roundedRect(const QRectF &rect, double radius);
+    static void fillRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &color);
+    // Strokes the outline with the line centred on it (half of it outside).
+    static void strokeOnEdge(QPainter &painter, const QRectF &rect, double radius, double width,
+                             const QColor &color);
+    // Strokes the outline so that the whole line lies inside `rect`.
+    static void strokeInside(QPainter &painter, const QRectF &rect, double radius, double width,
+                             const QColor &color);
+
+    // A soft shadow: `shape` filled with `color` and blurred by `blurRadius`,
+    // in an image covering the shape's bounds and its blur. `origin` receives
+    // where the image's top-left corner belongs (before the shadow's offset).
+    // The image carries its own device pixel ratio: draw it with
+    // QPainter::drawImage at its origin and it takes the logical size.
+    // A null image when the shape is empty.
+    static QImage shadow(const QPainterPath &shape, const QColor &color, double blurRadius,
+                         qreal devicePixelRatio, QPointF *origin);
+
+    // `color` with its opacity multiplied by `factor`.
+    static QColor withOpacity(QColor color, double factor);
+};
+
+} // namespace tilvane

@@ -1,0 +1,310 @@
+#include "overlay/OverlayWindowManager.h"
+
+#include "overlay/CompactLabelView.h"
+#include "overlay/LayoutShortcutsLegendView.h"
+#include "overlay/OverlayGeometry.h"
+#include "overlay/OverlayPainting.h"
+#include "overlay/OverlayView.h"
+#include "overlay/WindowBorderOverlay.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/UserDefaults.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tilvane {
+
+namespace {
+
+// A number as the trace lines write it: the shortest text that reads back
+// as the same value, with at least one fractional digit ("1.0", "0.5").
+QString formatNumber(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    char buffer[64];
+    const auto format = std::fabs(value) < 1e16 ? std::chars_format::fixed : std::chars_format::general;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!text.contains(u'.') && !text.contains(u'e'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString formatRect(const QRectF &rect)
+{
+    return QStringLiteral("(%1, %2, %3, %4)")
+        .arg(formatNumber(rect.x()), formatNumber(rect.y()), formatNumber(rect.width()),
+             formatNumber(rect.height()));
+}
+
+int graphemeCount(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+// The window level of cells and borders; chips sit one above, the legend two.
+int baseLevel()
+{
+    return WindowLevel::PopUpMenu;
+}
+
+// Strict overlap: rectangles that only touch along an edge do not intersect.
+bool intersects(const QRectF &a, const QRectF &b)
+{
+    const QRectF r1 = a.normalized();
+    const QRectF r2 = b.normalized();
+    return r1.left() < r2.right() && r2.left() < r1.right() && r1.top() < r2.bottom() &&
+           r2.top() < r1.bottom();
+}
+
+} // namespace
+
+OverlayWindowManager::OverlayWindowManager()
+{
+    // Font loading is the one slow part of the first overlay: do it now.
+    OverlayPainting::warmUp();
+}
+
+OverlayWindowManager::~OverlayWindowManager() = default;
+
+void OverlayWindowManager::hideOverlays()
+{
+    for (const auto &window : m_overlayWindows)
+        window->close();
+    m_overlayWindows.clear();
+    m_occupiedLabelRects.clear();
+    m_isOverlayVisible = false;
+}
+
+void OverlayWindowManager::showShortcutsLegend(const QList<LegendRow> &entries, const QRectF &frame)
+{
+    if (entries.isEmpty())
+        return;
+    auto view = std::make_unique<LayoutShortcutsLegendView>(entries);
+    const QSizeF size = view->sizeHint();
+    const QRectF rect(frame.right() - size.width() - kLegendInset,
+                      frame.bottom() - size.height() - kLegendInset, size.width(), size.height());
+    // QRectF::bottom() is y + height: the top edge in AppKit coordinates.
+    addWindow(std::move(view), rect, baseLevel() + 2, false)->show();
+}
+
+QRectF OverlayWindowManager::cellRect(double bottomLeftX, double bottomLeftY, double topRightX,
+                                      double topRightY, const QRectF &screenFrame)
+{
+    const double w = screenFrame.width();
+    const double h = screenFrame.height();
+    const double left = bottomLeftX * w + 1.0;
+    const double bottom = bottomLeftY * h + 1.0;
+    return QRectF(screenFrame.x() + left, screenFrame.y() + bottom, (topRightX * w - 1.0) - left,
+                  (topRightY * h - 1.0) - bottom);
+}
+
+void OverlayWindowManager::showZoneOverlay(const QString &label, double bottomLeftX, double bottomLeftY,
+                                           double topRightX, double topRightY, const QRectF &screenFrame)
+{
+    const QRectF rect = cellRect(bottomLeftX, bottomLeftY, topRightX, topRightY, screenFrame);
+    printLine(QStringLiteral("OverlayWindowManager contentRect: ") + formatRect(rect));
+    auto view = std::make_unique<OverlayView>(label);
+    view->setObjectName(label);
+    QWidget *window = addWindow(std::move(view), rect, baseLevel(), false);
+    printLine(QStringLiteral("OverlayWindowManager frame: ") + formatRect(rect));
+    m_isOverlayVisible = true;
+    window->show();
+}
+
+double OverlayWindowManager::labelTextSize()
+{
+    const double stored = UserDefaults::standard().doubleForKey(QStringLiteral("wsTextSize"));
+    return stored > 0 ? std::min(stored, OverlayPainting::kMaxFontSize) : 64.0;
+}
+
+LabelPosition OverlayWindowManager::preferredLabelPosition()
+{
+    const QString raw =
+        UserDefaults::standard().string(QStringLiteral("wsLabelPosition")).value_or(QStringLiteral("topLeft"));
+    return labelPositionFromRawValue(raw).value_or(LabelPosition::topLeft);
+}
+
+void OverlayWindowManager::showWindowLabel(const QString &label, const std::optional<VisibleWindowInfo> &info,
+                                           const QRectF &frame)
+{
+    const double textSize = labelTextSize();
+    const LabelPosition preferred = preferredLabelPosition();
+    const LabelPosition position = chooseLabelPosition(label, preferred, info, frame, textSize, kLabelMargin);
+    const QRectF box = labelBox(position, frame, kLabelMargin, labelBoxSize(label, info, textSize));
+
+    QWidget *border = addWindow(std::make_unique<WindowBorderOverlay>(), frame, baseLevel(), false);
+    auto chip = info ? std::make_unique<CompactLabelView>(label, info->appName, info->windowTitle)
+                     : std::make_unique<CompactLabelView>(label, std::nullopt, std::nullopt);
+    QWidget *labelWindow = addWindow(std::move(chip), box, baseLevel() + 1, true);
+    m_isOverlayVisible = true;
+    border->show();
+    labelWindow->show();
+}
+
+LabelPosition OverlayWindowManager::chooseLabelPosition(const QString &label, LabelPosition preferred,
+                                                        const std::optional<VisibleWindowInfo> &info,
+                                                        const QRectF &frame, double textSize, double margin)
+{
+    const QSizeF size = labelBoxSize(label, info, textSize);
+    for (LabelPosition candidate : labelPositionCandidates(preferred)) {
+        const QRectF box = labelBox(candidate, frame, margin, size);
+        const bool overlaps = std::any_of(m_occupiedLabelRects.cbegin(), m_occupiedLabelRects.cend(),
+                                          [&](const QRectF &placed) { return intersects(box, placed); });
+        const bool onScreen = isRectMostlyOnScreen(box);
+        if (!overlaps && onScreen) {
+            m_occupiedLabelRects.append(box);
+            return candidate;
+        }
+    }
+    m_occupiedLabelRects.append(labelBox(preferred, frame, margin, size));
+    return preferred;
+}
+
+std::array<LabelPosition, 9> OverlayWindowManager::labelPositionCandidates(LabelPosition preferred)
+{
+    using P = LabelPosition;
+    switch (preferred) {
+    case P::topLeft:
+        return {P::topLeft, P::top, P::leading, P::topRight, P::center, P::bottomLeft, P::trailing, P::bottom,
+                P::bottomRight};
+    case P::top:
+        return {P::top, P::topLeft, P::topRight, P::center, P::leading, P::trailing, P::bottom, P::bottomLeft,
+                P::bottomRight};
+    case P::topRight:
+        return {P::topRight, P::top, P::trailing, P::topLeft, P::center, P::bottomRight, P::leading, P::bottom,
+                P::bottomLeft};
+    case P::leading:
+        return {P::leading, P::topLeft, P::bottomLeft, P::center, P::top, P::bottom, P::trailing, P::topRight,
+                P::bottomRight};
+    case P::center:
+        return {P::center, P::top, P::bottom, P::leading, P::trailing, P::topLeft, P::topRight, P::bottomLeft,
+                P::bottomRight};
+    case P::trailing:
+        return {P::trailing, P::topRight, P::bottomRight, P::center, P::top, P::bottom, P::leading, P::topLeft,
+                P::bottomLeft};
+    case P::bottomLeft:
+        return {P::bottomLeft, P::bottom, P::leading, P::bottomRight, P::center, P::topLeft, P::trailing, P::top,
+                P::topRight};
+    case P::bottom:
+        return {P::bottom, P::bottomLeft, P::bottomRight, P::center, P::leading, P::trailing, P::top, P::topLeft,
+                P::topRight};
+    case P::bottomRight:
+        return {P::bottomRight, P::bottom, P::trailing, P::bottomLeft, P::center, P::topRight, P::leading, P::top,
+                P::topLeft};
+    }
+    return allLabelPositions;
+}
+
+bool OverlayWindowManager::isRectMostlyOnScreen(const QRectF &rect)
+{
+    if (!Platform::hasCurrent())
+        return false;
+    const double area = rect.width() * rect.height();
+    for (const ScreenInfo &screen : Platform::current().screens().screens()) {
+        const QRectF visible = screen.visibleFrame;
+        if (visible.contains(rect))
+            return true;
+        const QRectF overlap = visible.intersected(rect);
+        if (!overlap.isEmpty() && area > 0 && (overlap.width() * overlap.height()) / area >= 0.8)
+            return true;
+    }
+    return false;
+}
+
+QSizeF OverlayWindowManager::labelBoxSize(const QString &label, const std::optional<VisibleWindowInfo> &info,
+                                          double textSize)
+{
+    const double size = std::isnan(textSize) ? 0.0 : std::clamp(textSize, 0.0, OverlayPainting::kMaxFontSize);
+    int n = graphemeCount(label);
+    if (info)
+        n = std::max({n, graphemeCount(info->appName), graphemeCount(info->windowTitle)});
+    const double width = std::max(150.0, ((size * 0.7) * n) * 0.5 + 60.0);
+    const double height = size * 3.5 + 60.0;
+    return QSizeF(width, height);
+}
+
+QRectF OverlayWindowManager::labelBox(LabelPosition position, const QRectF &frame, double margin,
+                                      const QSizeF &size)
+{
+    const double w = size.width();
+    const double h = size.height();
+    // In AppKit terms: QRectF's top() is the minimum y, bottom() the maximum.
+    const double minX = frame.left(), midX = frame.center().x(), maxX = frame.right();
+    const double minY = frame.top(), midY = frame.center().y(), maxY = frame.bottom();
+    double x = midX - w / 2.0;
+    double y = midY - h / 2.0;
+    switch (position) {
+    case LabelPosition::topLeft:
+    case LabelPosition::leading:
+    case LabelPosition::bottomLeft:
+        x = minX + margin;
+        break;
+    case LabelPosition::topRight:
+    case LabelPosition::trailing:
+    case LabelPosition::bottomRight:
+        x = maxX - w - margin;
+        break;
+    default:
+        break;
+    }
+    switch (position) {
+    case LabelPosition::topLeft:
+    case LabelPosition::top:
+    case LabelPosition::topRight:
+        y = maxY - h - margin;
+        break;
+    case LabelPosition::bottomLeft:
+    case LabelPosition::bottom:
+    case LabelPosition::bottomRight:
+        y = minY + margin;
+        break;
+    default:
+        break;
+    }
+    return QRectF(x, y, w, h);
+}
+
+QList<QWidget *> OverlayWindowManager::overlayWindows() const
+{
+    QList<QWidget *> windows;
+    windows.reserve(qsizetype(m_overlayWindows.size()));
+    for (const auto &window : m_overlayWindows)
+        windows.append(window.get());
+    return windows;
+}
+
+QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const QRectF &rect, int level,
+                                         bool hasShadow)
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    if (!hasShadow)
+        flags |= Qt::NoDropShadowWindowHint;
+    window->setWindowFlags(flags);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    window->setGeometry(OverlayGeometry::windowGeometry(rect));
+    window->winId(); // the native window must exist before the desktop is told about it
+    if (Platform::hasCurrent())
+        Platform::current().ownWindows().prepareOverlay(window->windowHandle(), level);
+    QWidget *raw = window.get();
+    m_overlayWindows.push_back(std::move(window));
+    return raw;
+}
+
+} // namespace tilvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace tilvane {
+
+// The focus switcher's tint over a labelled window: the whole widget filled
+// with the "wsBackgroundColor" tint and a rounded border inside its edge.
+// Reads its four settings when built and again on reloadSettings().
+class WindowBorderOverlay final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Style
+    {
+        QColor borderColor;
+        QColor backgroundColor;
+        double borderWidth = 0;
+        double borderRadius = 0;
+    };
+
+    explicit WindowBorderOverlay(QWidget *parent = nullptr);
+
+    const Style &style() const { return m_style; }
+    void reloadSettings();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void build();
+
+    Style m_style;
+};
+
+} // namespace tilvane

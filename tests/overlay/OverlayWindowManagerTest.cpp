@@ -1,0 +1,445 @@
+#include "overlay/OverlayWindowManager.h"
+
+#include "overlay/CompactLabelView.h"
+#include "overlay/LayoutShortcutsLegendView.h"
+#include "overlay/OverlayGeometry.h"
+#include "overlay/OverlayView.h"
+#include "overlay/WindowBorderOverlay.h"
+#include "support/FakePlatformTest.h"
+#include "Pixels.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <limits>
+
+using namespace tilvane;
+using namespace tilvane::test;
+
+namespace {
+
+// The fixture's screen: frame 1440 x 900, visible frame 1440 x 875 from the bottom.
+const QRectF kVisible(0, 0, 1440, 875);
+
+class OverlayWindowManagerTest : public FakePlatformTest
+{
+protected:
+    FakeOwnWindows &ownWindows() { return platform().fakeOwnWindows(); }
+    // The AppKit rectangle a window covers, from its Qt geometry.
+    static QRectF appKitFrame(const QWidget *window)
+    {
+        return OverlayGeometry::toQtGlobal(QRectF(window->geometry()));
+    }
+
+    OverlayWindowManager manager;
+};
+
+// --- geometry helpers ------------------------------------------------------
+
+TEST_F(OverlayWindowManagerTest, FlipsAroundThePrimaryScreen)
+{
+    EXPECT_EQ(OverlayGeometry::toQtGlobal(QRectF(10, 0, 100, 50)), QRectF(10, 850, 100, 50));
+    EXPECT_EQ(OverlayGeometry::toQtGlobal(QRectF(10, 850, 100, 50)), QRectF(10, 0, 100, 50));
+    // A second screen above the first: its rectangles get negative Qt y.
+    desktop().addScreen(QRectF(0, 900, 1920, 1080), QRectF(0, 900, 1920, 1080));
+    EXPECT_EQ(OverlayGeometry::toQtGlobal(QRectF(0, 900, 1920, 1080)), QRectF(0, -1080, 1920, 1080));
+    desktop().clearScreens();
+    EXPECT_EQ(OverlayGeometry::primaryScreenHeight(), 0.0);
+    EXPECT_EQ(OverlayGeometry::toQtGlobal(QRectF(0, 10, 5, 5)), QRectF(0, -15, 5, 5));
+}
+
+TEST_F(OverlayWindowManagerTest, WindowGeometryRoundsEdgesAndStaysDrawable)
+{
+    EXPECT_EQ(OverlayGeometry::windowGeometry(QRectF(0.4, 0, 10.2, 10.6)), QRect(0, 889, 11, 11));
+    EXPECT_EQ(OverlayGeometry::windowGeometry(QRectF(5, 5, -20, 0)).size(), QSize(1, 1));
+    const QRect huge = OverlayGeometry::windowGeometry(QRectF(-1e12, 0, 1e15, 1e15));
+    EXPECT_LE(huge.width(), 60001);
+    EXPECT_GE(huge.left(), -30000);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_GE(OverlayGeometry::windowGeometry(QRectF(nan, nan, nan, nan)).width(), 1);
+}
+
+struct CellCase
+{
+    double blx, bly, trx, try_;
+    QRectF frame;
+    QRectF expected;
+};
+
+class CellRects : public OverlayWindowManagerTest, public ::testing::WithParamInterface<CellCase>
+{
+};
+
+TEST_P(CellRects, InsetTheFractionRectangleByOnePoint)
+{
+    const CellCase &c = GetParam();
+    EXPECT_EQ(OverlayWindowManager::cellRect(c.blx, c.bly, c.trx, c.try_, c.frame), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellRects,
+    ::testing::Values(CellCase{0, 0, 1, 1, kVisible, QRectF(1, 1, 1438, 873)},
+                      CellCase{0, 0, 0.5, 1, kVisible, QRectF(1, 1, 718, 873)},
+                      CellCase{0.5, 0, 1, 1, kVisible, QRectF(721, 1, 718, 873)},
+                      CellCase{0, 0.5, 1, 1, kVisible, QRectF(1, 438.5, 1438, 435.5)},
+                      // A screen that does not start at the origin.
+                      CellCase{0.25, 0.5, 0.75, 1, QRectF(1440, 100, 1000, 800), QRectF(1691, 501, 498, 398)},
+                      // Too thin a window gives an empty (negative) cell.
+                      CellCase{0, 0, 0.001, 1, kVisible, QRectF(1, 1, -0.56, 873)}));
+
+// --- layout cells ------------------------------------------------------------
+
+TEST_F(OverlayWindowManagerTest, ShowsACellWindowOverItsRectangle)
+{
+    manager.showZoneOverlay("B", 0.5, 0, 1, 0.5, kVisible);
+    ASSERT_EQ(manager.overlayWindows().size(), 1);
+    auto *cell = qobject_cast<OverlayView *>(manager.overlayWindows()[0]);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->label(), "B");
+    EXPECT_EQ(cell->objectName(), "B");
+    EXPECT_TRUE(manager.isOverlayVisible());
+    EXPECT_TRUE(cell->isVisible());
+    // AppKit (721, 1, 718, 435.5): Qt y = 900 - 1 - 435.5.
+    EXPECT_EQ(cell->geometry(), QRect(721, 464, 718, 435));
+    EXPECT_EQ(log.lines, (QStringList{"OverlayWindowManager contentRect: (721.0, 1.0, 718.0, 435.5)",
+                                      "📊 OverlayView: label=B, appName=nil, title=nil, shouldShow=false",
+                                      "OverlayWindowManager frame: (721.0, 1.0, 718.0, 435.5)"}));
+}
+
+TEST_F(OverlayWindowManagerTest, PrintsRectanglesWithTheirShortestDecimals)
+{
+    manager.showZoneOverlay("A", 0, 0, 1.0 / 3.0, 0.1, QRectF(0, 0, 1000, 875));
+    EXPECT_EQ(log.startingWith("OverlayWindowManager contentRect: "),
+              QStringList{"OverlayWindowManager contentRect: (1.0, 1.0, 331.3333333333333, 85.5)"});
+}
+
+TEST_F(OverlayWindowManagerTest, EveryWindowIsAClickThroughOverlayAtItsLevel)
+{
+    manager.showZoneOverlay("A", 0, 0, 0.5, 1, kVisible);
+    manager.showShortcutsLegend({{"1", "Halves", true}}, kVisible);
+    manager.showWindowLabel("C", std::nullopt, QRectF(100, 100, 600, 400));
+    const auto windows = manager.overlayWindows();
+    ASSERT_EQ(windows.size(), 4);
+    EXPECT_NE(qobject_cast<OverlayView *>(windows[0]), nullptr);
+    EXPECT_NE(qobject_cast<LayoutShortcutsLegendView *>(windows[1]), nullptr);
+    EXPECT_NE(qobject_cast<WindowBorderOverlay *>(windows[2]), nullptr);
+    EXPECT_NE(qobject_cast<CompactLabelView *>(windows[3]), nullptr);
+
+    for (QWidget *w : windows) {
+        const Qt::WindowFlags f = w->windowFlags();
+        EXPECT_TRUE(w->isWindow());
+        EXPECT_TRUE(f.testFlag(Qt::Tool));
+        EXPECT_TRUE(f.testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(f.testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(f.testFlag(Qt::WindowTransparentForInput));
+        EXPECT_TRUE(f.testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_TRUE(w->testAttribute(Qt::WA_TranslucentBackground));
+        EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_TRUE(w->isVisible());
+    }
+    // Only the chip casts a shadow.
+    EXPECT_FALSE(windows[3]->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    EXPECT_TRUE(windows[2]->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+
+    const auto &prepared = ownWindows().prepared;
+    ASSERT_EQ(prepared.size(), 4);
+    const int levels[] = {WindowLevel::PopUpMenu, WindowLevel::PopUpMenu + 2, WindowLevel::PopUpMenu,
+                          WindowLevel::PopUpMenu + 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(prepared[i].window.data(), windows[i]->windowHandle()) << i;
+        EXPECT_EQ(prepared[i].level, levels[i]) << i;
+        EXPECT_FALSE(prepared[i].acceptsFocus) << i;
+    }
+}
+
+TEST_F(OverlayWindowManagerTest, HideOverlaysClosesEverythingAndStartsAfresh)
+{
+    manager.hideOverlays(); // nothing shown: nothing happens
+    EXPECT_FALSE(manager.isOverlayVisible());
+    EXPECT_TRUE(manager.overlayWindows().isEmpty());
+
+    manager.showZoneOverlay("A", 0, 0, 1, 1, kVisible);
+    manager.showWindowLabel("B", std::nullopt, QRectF(100, 100, 600, 400));
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : manager.overlayWindows())
+        windows.append(w);
+    ASSERT_EQ(manager.occupiedLabelRects().size(), 1);
+
+    manager.hideOverlays();
+    EXPECT_FALSE(manager.isOverlayVisible());
+    EXPECT_TRUE(manager.overlayWindows().isEmpty());
+    EXPECT_TRUE(manager.occupiedLabelRects().isEmpty());
+    for (const auto &w : windows)
+        EXPECT_TRUE(w.isNull());
+
+    // The next label no longer avoids the earlier one.
+    EXPECT_EQ(manager.chooseLabelPosition("B", LabelPosition::topLeft, std::nullopt, QRectF(100, 100, 600, 400),
+                                          64, 16),
+              LabelPosition::topLeft);
+}
+
+TEST_F(OverlayWindowManagerTest, TwentySixCellsAndALegendAppearWithinAFrame)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 26; ++i)
+        manager.showZoneOverlay(QString(QChar(u'A' + i)), (i % 6) / 6.0, (i / 6) / 5.0, (i % 6 + 1) / 6.0,
+                                (i / 6 + 1) / 5.0, kVisible);
+    manager.showShortcutsLegend({{"1", "Halves", true}, {"2", "Thirds", false}}, kVisible);
+    // Generous for sanitizer builds; a build that reloads fonts per window takes far longer.
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(manager.overlayWindows().size(), 27);
+}
+
+// --- legend ------------------------------------------------------------------
+
+TEST_F(OverlayWindowManagerTest, LegendSitsTwentyPointsInFromTheTopRightCorner)
+{
+    const QRectF second(1440, 100, 1920, 1000);
+    desktop().addScreen(QRectF(1440, 0, 1920, 1200), second);
+    for (const QRectF &frame : {kVisible, second}) {
+        manager.showShortcutsLegend({{"1", "Halves", true}, {"3", "Thirds", false}}, frame);
+        QWidget *legend = manager.overlayWindows().last();
+        EXPECT_EQ(legend->size(), legend->sizeHint());
+        const QRectF rect = appKitFrame(legend);
+        EXPECT_EQ(rect.right(), frame.right() - 20);
+        EXPECT_EQ(rect.bottom(), frame.bottom() - 20); // QRectF's bottom is AppKit's top edge
+    }
+    EXPECT_FALSE(manager.isOverlayVisible());
+}
+
+TEST_F(OverlayWindowManagerTest, EmptyLegendMakesNoWindow)
+{
+    manager.showShortcutsLegend({}, kVisible);
+    EXPECT_TRUE(manager.overlayWindows().isEmpty());
+    EXPECT_TRUE(ownWindows().prepared.isEmpty());
+}
+
+// --- switcher labels -----------------------------------------------------------
+
+struct BoxSizeCase
+{
+    const char *label;
+    std::optional<VisibleWindowInfo> info;
+    double textSize;
+    QSizeF expected;
+};
+
+class LabelBoxSizes : public OverlayWindowManagerTest, public ::testing::WithParamInterface<BoxSizeCase>
+{
+};
+
+TEST_P(LabelBoxSizes, FitTheLongestText)
+{
+    const BoxSizeCase &c = GetParam();
+    EXPECT_EQ(OverlayWindowManager::labelBoxSize(QString::fromUtf8(c.label), c.info, c.textSize), c.expected);
+}
+
+VisibleWindowInfo windowInfo(const QString &app, const QString &title)
+{
+    return VisibleWindowInfo{QRectF(), app, title};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelBoxSizes,
+    ::testing::Values(BoxSizeCase{"A", std::nullopt, 64, QSizeF(150, 284)},
+                      BoxSizeCase{"A", windowInfo("Mail", QString(20, u'x')), 64, QSizeF(508, 284)},
+                      BoxSizeCase{"A", windowInfo(QString(20, u'x'), ""), 64, QSizeF(508, 284)},
+                      BoxSizeCase{"A", windowInfo("", ""), 64, QSizeF(150, 284)},
+                      BoxSizeCase{"A", windowInfo("Mail", QString(20, u'x')), 10, QSizeF(150, 95)},
+                      // Characters as a reader sees them: "é" as e plus a combining accent is one.
+                      BoxSizeCase{"A", windowInfo("", QString(20, u'e').replace(u'e', QStringLiteral("e\u0301"))), 64,
+                                  QSizeF(508, 284)},
+                      BoxSizeCase{"A", windowInfo("", QString::fromUtf8("🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷🇫🇷")),
+                                  64, QSizeF(508, 284)}));
+
+TEST_F(OverlayWindowManagerTest, LabelTextSizeAndPositionFallBacks)
+{
+    EXPECT_EQ(OverlayWindowManager::labelTextSize(), 64.0);
+    for (double stored : {0.0, -10.0, std::numeric_limits<double>::quiet_NaN()}) {
+        defaults().setDouble("wsTextSize", stored);
+        EXPECT_EQ(OverlayWindowManager::labelTextSize(), 64.0) << stored;
+    }
+    defaults().setDouble("wsTextSize", 40);
+    EXPECT_EQ(OverlayWindowManager::labelTextSize(), 40.0);
+    defaults().setDouble("wsTextSize", 1e9);
+    EXPECT_LE(OverlayWindowManager::labelTextSize(), 1000.0);
+
+    EXPECT_EQ(OverlayWindowManager::preferredLabelPosition(), LabelPosition::topLeft);
+    defaults().setString("wsLabelPosition", "Bottom");
+    EXPECT_EQ(OverlayWindowManager::preferredLabelPosition(), LabelPosition::topLeft);
+    defaults().setString("wsLabelPosition", "bottomRight");
+    EXPECT_EQ(OverlayWindowManager::preferredLabelPosition(), LabelPosition::bottomRight);
+}
+
+TEST_F(OverlayWindowManagerTest, LabelBoxPlacementOnTheFrame)
+{
+    const QRectF f(100, 200, 800, 600);
+    const QSizeF s(150, 284);
+    using P = LabelPosition;
+    const struct
+    {
+        P position;
+        QPointF origin;
+    } cases[] = {{P::topLeft, {116, 500}},  {P::top, {425, 500}},     {P::topRight, {734, 500}},
+                 {P::leading, {116, 358}},  {P::center, {425, 358}},  {P::trailing, {734, 358}},
+                 {P::bottomLeft, {116, 216}}, {P::bottom, {425, 216}}, {P::bottomRight, {734, 216}}};
+    for (const auto &c : cases)
+        EXPECT_EQ(OverlayWindowManager::labelBox(c.position, f, 16, s), QRectF(c.origin, s)) << rawValue(c.position).toStdString();
+    // A window smaller than the box: the box reaches beyond it.
+    EXPECT_EQ(OverlayWindowManager::labelBox(P::topRight, QRectF(0, 0, 100, 100), 16, s),
+              QRectF(-66, -200, 150, 284));
+}
+
+TEST_F(OverlayWindowManagerTest, CandidatesStartWithThePreferredAndHoldEachPositionOnce)
+{
+    using P = LabelPosition;
+    for (P preferred : allLabelPositions) {
+        const auto candidates = OverlayWindowManager::labelPositionCandidates(preferred);
+        EXPECT_EQ(candidates[0], preferred);
+        EXPECT_EQ(QSet<P>(candidates.begin(), candidates.end()).size(), 9);
+    }
+    EXPECT_EQ(OverlayWindowManager::labelPositionCandidates(P::topLeft),
+              (std::array<P, 9>{P::topLeft, P::top, P::leading, P::topRight, P::center, P::bottomLeft,
+                                P::trailing, P::bottom, P::bottomRight}));
+    EXPECT_EQ(OverlayWindowManager::labelPositionCandidates(P::center),
+              (std::array<P, 9>{P::center, P::top, P::bottom, P::leading, P::trailing, P::topLeft, P::topRight,
+                                P::bottomLeft, P::bottomRight}));
+    EXPECT_EQ(OverlayWindowManager::labelPositionCandidates(P::bottomRight),
+              (std::array<P, 9>{P::bottomRight, P::bottom, P::trailing, P::bottomLeft, P::center, P::topRight,
+                                P::leading, P::top, P::topLeft}));
+    EXPECT_EQ(OverlayWindowManager::labelPositionCandidates(P::trailing),
+              (std::array<P, 9>{P::trailing, P::topRight, P::bottomRight, P::center, P::top, P::bottom,
+                                P::leading, P::topLeft, P::bottomLeft}));
+}
+
+TEST_F(OverlayWindowManagerTest, ASecondLabelAvoidsTheFirst)
+{
+    const QRectF window(100, 100, 800, 600);
+    EXPECT_EQ(manager.chooseLabelPosition("A", LabelPosition::topLeft, std::nullopt, window, 64, 16),
+              LabelPosition::topLeft);
+    EXPECT_EQ(manager.chooseLabelPosition("B", LabelPosition::topLeft, std::nullopt, window, 64, 16),
+              LabelPosition::top);
+    EXPECT_EQ(manager.occupiedLabelRects(),
+              (QList<QRectF>{QRectF(116, 400, 150, 284), QRectF(425, 400, 150, 284)}));
+}
+
+TEST_F(OverlayWindowManagerTest, BoxesThatOnlyTouchDoNotOverlap)
+{
+    // A 332-point-wide window: the topLeft and topRight boxes meet along an edge.
+    const QRectF window(100, 100, 332, 600);
+    manager.chooseLabelPosition("A", LabelPosition::topLeft, std::nullopt, window, 64, 16);
+    const QRectF first = manager.occupiedLabelRects()[0];
+    const QRectF wouldBe = OverlayWindowManager::labelBox(LabelPosition::topRight, window, 16, first.size());
+    ASSERT_EQ(first.right(), wouldBe.left());
+    EXPECT_EQ(manager.chooseLabelPosition("B", LabelPosition::topRight, std::nullopt, window, 64, 16),
+              LabelPosition::topRight);
+}
+
+TEST_F(OverlayWindowManagerTest, ALabelHangingOffTheScreenMovesOn)
+{
+    // The window reaches 125 points above the visible frame: its top boxes are only 56 % on screen.
+    const QRectF window(100, 400, 600, 600);
+    EXPECT_EQ(manager.chooseLabelPosition("A", LabelPosition::topLeft, std::nullopt, window, 64, 16),
+              LabelPosition::leading);
+}
+
+TEST_F(OverlayWindowManagerTest, EightyPercentOnOneScreenIsEnough)
+{
+    // topLeft box at x = -30: 120 of its 150 points are on screen.
+    EXPECT_EQ(manager.chooseLabelPosition("A", LabelPosition::topLeft, std::nullopt, QRectF(-46, 100, 800, 600),
+                                          64, 16),
+              LabelPosition::topLeft);
+    manager.hideOverlays();
+    EXPECT_EQ(manager.chooseLabelPosition("A", LabelPosition::topLeft, std::nullopt, QRectF(-47, 100, 800, 600),
+                                          64, 16),
+              LabelPosition::top);
+}
+
+TEST_F(OverlayWindowManagerTest, MostlyOnScreenIsJudgedPerScreen)
+{
+    desktop().addScreen(QRectF(1440, 0, 1440, 900), QRectF(1440, 0, 1440, 875));
+    EXPECT_TRUE(OverlayWindowManager::isRectMostlyOnScreen(QRectF(1500, 100, 100, 100)));
+    EXPECT_TRUE(OverlayWindowManager::isRectMostlyOnScreen(QRectF(1420, 100, 100, 100))); // 80 % on the second
+    EXPECT_FALSE(OverlayWindowManager::isRectMostlyOnScreen(QRectF(1390, 100, 100, 100))); // split 50 / 50
+    EXPECT_FALSE(OverlayWindowManager::isRectMostlyOnScreen(QRectF(100, 860, 100, 100)));  // under the menu bar
+    EXPECT_TRUE(OverlayWindowManager::isRectMostlyOnScreen(QRectF(0, 0, 1440, 875)));       // exactly the frame
+    desktop().clearScreens();
+    EXPECT_FALSE(OverlayWindowManager::isRectMostlyOnScreen(QRectF(100, 100, 100, 100)));
+}
+
+TEST_F(OverlayWindowManagerTest, WithoutAFreeCandidateThePreferredIsUsedAndRecorded)
+{
+    // The same window labelled ten times: nine boxes fill every candidate.
+    const QRectF window(500, 300, 200, 200);
+    QList<LabelPosition> chosen;
+    for (int i = 0; i < 10; ++i)
+        chosen.append(manager.chooseLabelPosition("A", LabelPosition::bottom, std::nullopt, window, 64, 16));
+    EXPECT_EQ(chosen.last(), LabelPosition::bottom);
+    ASSERT_EQ(manager.occupiedLabelRects().size(), 10);
+    EXPECT_EQ(manager.occupiedLabelRects().last(),
+              OverlayWindowManager::labelBox(LabelPosition::bottom, window, 16, QSizeF(150, 284)));
+}
+
+TEST_F(OverlayWindowManagerTest, WithoutScreensThePreferredIsUsed)
+{
+    desktop().clearScreens();
+    EXPECT_EQ(manager.chooseLabelPosition("A", LabelPosition::trailing, std::nullopt, QRectF(0, 0, 800, 600), 64, 16),
+              LabelPosition::trailing);
+    EXPECT_EQ(manager.occupiedLabelRects().size(), 1);
+}
+
+TEST_F(OverlayWindowManagerTest, ShowWindowLabelPlacesBorderAndChip)
+{
+    defaults().setString("wsLabelPosition", "bogus");
+    const QRectF frame(100, 100, 800, 600);
+    manager.showWindowLabel("A", windowInfo("Safari", "Start Page"), frame);
+    manager.showWindowLabel("S", std::nullopt, frame);
+    const auto windows = manager.overlayWindows();
+    ASSERT_EQ(windows.size(), 4);
+    EXPECT_TRUE(manager.isOverlayVisible());
+
+    EXPECT_EQ(appKitFrame(windows[0]), frame);
+    // Sized for the ten characters of the title; topLeft, the fallback position.
+    EXPECT_EQ(appKitFrame(windows[1]), QRectF(116, 400, 284, 284));
+    EXPECT_EQ(appKitFrame(windows[3]), QRectF(425, 400, 150, 284)); // top: avoids the first chip
+    EXPECT_EQ(manager.occupiedLabelRects(), (QList<QRectF>{appKitFrame(windows[1]), appKitFrame(windows[3])}));
+
+    auto *chip = qobject_cast<CompactLabelView *>(windows[1]);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->layout().appNameText, "Safari");
+    EXPECT_EQ(chip->layout().titleText, "Start Page");
+    EXPECT_FALSE(qobject_cast<CompactLabelView *>(windows[3])->layout().hasInfoPlate);
+    // The chip is centred in its box.
+    EXPECT_DOUBLE_EQ(chip->layout().chip.center().x(), 142);
+    EXPECT_DOUBLE_EQ(chip->layout().chip.center().y(), 142);
+}
+
+TEST_F(OverlayWindowManagerTest, RenderedOverlaysFollowTheSettings)
+{
+    defaults().setString("overlayBackgroundColor", "#0A84FFCC");
+    defaults().setString("wsBackgroundColor", "#FF000080");
+    defaults().setString("wsTextBackgroundColor", "#00FF00");
+    manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
+    manager.showWindowLabel("B", std::nullopt, QRectF(800, 100, 600, 500));
+    const auto windows = manager.overlayWindows();
+    EXPECT_TRUE(colorNear(rendered(*windows[0]), {40, 40}, QColor(0x0A, 0x84, 0xFF, 0xCC)));
+    EXPECT_TRUE(colorNear(rendered(*windows[1]), {300, 250}, QColor(255, 0, 0, 128)));
+    auto *chip = qobject_cast<CompactLabelView *>(windows[2]);
+    const QRectF badge = chip->layout().badge;
+    EXPECT_TRUE(colorNear(rendered(*chip), {badge.left() + 4, badge.center().y()}, QColor(0, 255, 0)));
+}
+
+TEST_F(OverlayWindowManagerTest, AbsurdTextSizeStillGivesADrawableChip)
+{
+    defaults().setDouble("wsTextSize", 1e9);
+    QElapsedTimer timer;
+    timer.start();
+    manager.showWindowLabel("A", windowInfo("App", "Title"), QRectF(100, 100, 800, 600));
+    QWidget *chip = manager.overlayWindows().last();
+    EXPECT_LE(chip->height(), 4000);
+    rendered(*chip);
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+} // namespace
