@@ -1,5 +1,7 @@
 #include "support/FakePlatformTest.h"
 
+#include "system/ScreensModel.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -12,11 +14,13 @@ FakePlatformTest::FakePlatformTest()
     m_platform->desktop.addScreen(QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875));
     Platform::setCurrent(std::move(platform));
     UserDefaults::setStandard(std::make_unique<UserDefaults>());
+    ScreensModel::resetCurrentScreen();
 }
 
 FakePlatformTest::~FakePlatformTest()
 {
     drainEvents();
+    ScreensModel::resetCurrentScreen();
     Platform::setCurrent(nullptr);
     UserDefaults::setStandard(nullptr);
     m_platform = nullptr;
