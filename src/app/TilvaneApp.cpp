@@ -4,9 +4,47 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace tilvane {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGINT, SIGTERM and SIGHUP (a logout, a Ctrl+C in the terminal) quit the
+// main loop like "Quit", so that the key tap is stopped on the way out.
+void quitOnTerminationSignals(QObject *context)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char byte;
+        [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace
 
 int TilvaneApp::main(int argc, char **argv)
 {
@@ -14,14 +52,18 @@ int TilvaneApp::main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tilvane"));
     QApplication::setOrganizationName(QStringLiteral("Tilvane"));
     QApplication::setApplicationVersion(QStringLiteral(TILVANE_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ColorLogoTransparent.png")));
+    // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals(&app);
 
     Platform::setCurrent(Platform::createDefault());
     int result = 0;
     {
-        AppDelegate delegate;
-        QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-                         &AppDelegate::applicationWillTerminate);
+        // The key blocker, then the main controller, are made here, before the
+        // delegate, and handed to it as its services.
+        AppDelegate::Services services;
+        AppDelegate delegate(std::move(services));
         QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
         result = QApplication::exec();
     }

@@ -2,8 +2,8 @@
 
 namespace tilvane {
 
-// The application value: sets up Qt, the platform and the delegate, and runs
-// the main loop.
+// The application value: sets up Qt, the platform, the engine and the
+// delegate, and runs the main loop.
 class TilvaneApp final
 {
 public:

@@ -152,6 +152,7 @@ public:
     bool relaunchSucceeds = true;
     QString relaunchError = QStringLiteral("could not start a new instance");
     QList<QUrl> openedUrls;
+    std::optional<QUrl> privacySettingsUrl; // set: the link for every anchor
 
     // --- login items ---
     LoginItems::Status loginStatus = LoginItems::Status::NotRegistered;

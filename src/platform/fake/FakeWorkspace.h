@@ -68,6 +68,8 @@ public:
     }
     QUrl privacySettingsUrl(const QString &anchor) override
     {
+        if (m_desktop.privacySettingsUrl)
+            return *m_desktop.privacySettingsUrl;
         return QUrl(QStringLiteral("settings://privacy?") + anchor);
     }
 
