@@ -1,7 +1,9 @@
 #include "app/TilvaneApp.h"
 
 #include "app/AppDelegate.h"
+#include "engine/MainController.h"
 #include "platform/Platform.h"
+#include "system/GlobalEventBlocker.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -62,7 +64,12 @@ int TilvaneApp::main(int argc, char **argv)
     {
         // The key blocker, then the main controller, are made here, before the
         // delegate, and handed to it as its services.
+        auto blocker = std::make_shared<GlobalEventBlocker>();
+        MainController controller(blocker);
         AppDelegate::Services services;
+        services.startKeyTap = [blocker] { blocker->start(); };
+        services.stopKeyTap = [blocker] { blocker->stop(); };
+        services.showPreferences = [&controller] { controller.showPreferences(); };
         AppDelegate delegate(std::move(services));
         QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
         result = QApplication::exec();
