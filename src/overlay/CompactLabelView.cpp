@@ -167,7 +167,7 @@ void CompactLabelView::paintEvent(QPaintEvent *)
         const qreal dpr = devicePixelRatioF();
         m_chipShadow = OverlayPainting::shadow(OverlayPainting::roundedRect(l.chip, radius * 1.2),
                                                QColor(0, 0, 0, qRound(0.6 * 255)), kChipShadowBlur,
-                                               dpr, &m_chipShadowOrigin);
+                                               dpr, &m_chipShadowTarget);
         QPainterPath text;
         if (!l.appNameLine.isEmpty())
             text.addText(QPointF(l.appNameLine.x(), l.appNameLine.y() + appMetrics.ascent()),
@@ -178,16 +178,17 @@ void CompactLabelView::paintEvent(QPaintEvent *)
         m_textShadow = text.isEmpty()
                            ? QImage()
                            : OverlayPainting::shadow(text, QColor(0, 0, 0, qRound(0.5 * 255)),
-                                                     kTextShadowBlur, dpr, &m_textShadowOrigin);
+                                                     kTextShadowBlur, dpr, &m_textShadowTarget);
         m_shadowsValid = true;
     }
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     if (!m_chipShadow.isNull())
-        painter.drawImage(m_chipShadowOrigin + QPointF(0, kChipShadowOffset), m_chipShadow);
+        painter.drawImage(m_chipShadowTarget.translated(0, kChipShadowOffset), m_chipShadow);
     OverlayPainting::fillRounded(painter, l.chip, radius * 1.2, QColor(0, 0, 0, qRound(0.75 * 255)));
 
     OverlayPainting::fillRounded(painter, l.badge, radius, s.textBackgroundColor);
@@ -200,7 +201,7 @@ void CompactLabelView::paintEvent(QPaintEvent *)
         return;
     OverlayPainting::fillRounded(painter, l.infoPlate, radius * 0.7, s.infoPlateColor);
     if (!m_textShadow.isNull())
-        painter.drawImage(m_textShadowOrigin + QPointF(0, kTextShadowOffset), m_textShadow);
+        painter.drawImage(m_textShadowTarget.translated(0, kTextShadowOffset), m_textShadow);
     if (!l.appNameLine.isEmpty()) {
         painter.setFont(m_appNameFont);
         painter.setPen(OverlayPainting::withOpacity(s.infoTextColor, 0.95));

@@ -85,8 +85,8 @@ private:
     // Shadows rendered for the current size, drawn at their offsets.
     mutable QImage m_chipShadow;
     mutable QImage m_textShadow;
-    mutable QPointF m_chipShadowOrigin;
-    mutable QPointF m_textShadowOrigin;
+    mutable QRectF m_chipShadowTarget;
+    mutable QRectF m_textShadowTarget;
     mutable bool m_shadowsValid = false;
 };
 

@@ -74,7 +74,9 @@ void LayoutShortcutsLegendView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF plate = rect();
+    OverlayPainting::beginBaseLayer(painter, this);
     OverlayPainting::fillRounded(painter, plate, kPlateRadius, QColor(0, 0, 0, qRound(0.78 * 255)));
+    OverlayPainting::endBaseLayer(painter);
 
     const QColor white(Qt::white);
     painter.setFont(m_headingFont);

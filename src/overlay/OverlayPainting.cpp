@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +35,13 @@ void boxBlurPass(std::vector<quint8> &data, int width, int height, int r, bool h
         quint8 *base = data.data() + (horizontal ? size_t(l) * size_t(width) : size_t(l));
         for (int i = 0; i < length; ++i)
             line[size_t(i)] = base[size_t(i) * step];
-        int sum = 0;
+        // sum / window as a multiplication: exact enough for 8-bit values.
+        const quint32 reciprocal = (1u << 16) / quint32(window) + 1;
+        quint32 sum = 0;
         for (int i = 0; i <= std::min(r, length - 1); ++i)
             sum += line[size_t(i)];
         for (int i = 0; i < length; ++i) {
-            base[size_t(i) * step] = quint8(sum / window);
+            base[size_t(i) * step] = quint8(std::min<quint32>(255, (sum * reciprocal) >> 16));
             if (i - r >= 0)
                 sum -= line[size_t(i - r)];
             if (i + r + 1 < length)
@@ -65,9 +68,7 @@ double OverlayPainting::drawableLength(double length)
 
 QFont OverlayPainting::font(double size, QFont::Weight weight, bool monospaced)
 {
-    static const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    static const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    QFont f = monospaced ? fixed : general;
+    QFont f = QFontDatabase::systemFont(monospaced ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
     f.setPointSizeF(drawableFontSize(size) * 72.0 / logicalDpi());
     f.setWeight(weight);
     return f;
@@ -87,6 +88,17 @@ void OverlayPainting::warmUp()
                  {12.8, QFont::DemiBold, false}, {10.88, QFont::Normal, false}};
     for (const auto &f : fonts)
         QFontMetricsF(font(f.size, f.weight, f.monospaced)).horizontalAdvance(sample);
+}
+
+void OverlayPainting::beginBaseLayer(QPainter &painter, const QWidget *widget)
+{
+    if (widget->isWindow() && widget->testAttribute(Qt::WA_TranslucentBackground))
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+}
+
+void OverlayPainting::endBaseLayer(QPainter &painter)
+{
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 QPainterPath OverlayPainting::roundedRect(const QRectF &rect, double radius)
@@ -140,36 +152,44 @@ void OverlayPainting::strokeInside(QPainter &painter, const QRectF &rect, double
 }
 
 QImage OverlayPainting::shadow(const QPainterPath &shape, const QColor &color, double blurRadius,
-                               qreal devicePixelRatio, QPointF *origin)
+                               qreal devicePixelRatio, QRectF *target)
 {
     const double blur = drawableLength(blurRadius);
     const QRectF bounds = shape.boundingRect().adjusted(-2 * blur, -2 * blur, 2 * blur, 2 * blur);
     const QRect region = bounds.toAlignedRect();
     if (region.isEmpty() || !std::isfinite(bounds.width()) || !std::isfinite(bounds.height()))
         return {};
-    // A blurred shape has no fine detail: large ones are blurred at a lower
-    // resolution (at most about 512 x 512 pixels) and drawn scaled up.
+    // A blurred shape has no fine detail: it is blurred at a lower resolution
+    // (down to half, and for large shapes to about 512 x 512 pixels) and
+    // drawn scaled up.
     const double pixelArea = double(region.width()) * region.height() * devicePixelRatio * devicePixelRatio;
-    const double scale = devicePixelRatio * std::min(1.0, std::sqrt(double(1 << 18) / pixelArea));
+    const double sigmaPixels = blur * devicePixelRatio / 2.0;
+    double scale = devicePixelRatio * std::min(1.0, std::sqrt(double(1 << 18) / pixelArea));
+    if (sigmaPixels >= 3.0)
+        scale = std::min(scale, devicePixelRatio / 2.0);
     const QSize pixels(std::max(1, int(std::ceil(region.width() * scale))),
                        std::max(1, int(std::ceil(region.height() * scale))));
     // The shape's coverage is blurred alone, then tinted with the colour.
-    QImage coverage(pixels, QImage::Format_Alpha8);
-    coverage.setDevicePixelRatio(scale);
+    QImage coverage(pixels, QImage::Format_ARGB32_Premultiplied);
     coverage.fill(0);
     {
         QPainter p(&coverage);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
         p.translate(-region.topLeft());
         p.fillPath(shape, Qt::black);
     }
-    if (origin)
-        *origin = region.topLeft();
+    if (target)
+        *target = QRectF(region.topLeft(), QSizeF(pixels) / scale);
     const int w = coverage.width();
     const int h = coverage.height();
     std::vector<quint8> data(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        std::copy_n(coverage.constScanLine(y), w, data.begin() + ptrdiff_t(y) * w);
+    for (int y = 0; y < h; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(coverage.constScanLine(y));
+        quint8 *out = data.data() + ptrdiff_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            out[x] = quint8(qAlpha(in[x]));
+    }
     // Three box passes approximate a Gaussian of sigma = blurRadius / 2.
     const double sigma = blur * scale / 2.0;
     const int r = int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
@@ -180,7 +200,6 @@ QImage OverlayPainting::shadow(const QPainterPath &shape, const QColor &color, d
         }
     }
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
     const QRgb premultiplied = qPremultiply(color.rgba());
     for (int y = 0; y < h; ++y) {
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));

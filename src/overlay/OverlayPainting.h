@@ -7,6 +7,7 @@
 #include <QRectF>
 
 class QPainter;
+class QWidget;
 
 namespace tilvane {
 
@@ -32,6 +33,14 @@ struct OverlayPainting final
     // start-up does not pay for loading them.
     static void warmUp();
 
+    // Starts the first layer of a view's drawing. A translucent top-level
+    // window is cleared before it paints, so its first layer may replace
+    // pixels instead of blending over them, which is many times faster for
+    // large translucent fills; anywhere else it blends as usual.
+    static void beginBaseLayer(QPainter &painter, const QWidget *widget);
+    // Returns to blending for the layers above the first.
+    static void endBaseLayer(QPainter &painter);
+
     // A rounded rectangle; the radius is kept within 0 and half the shorter side.
     static QPainterPath roundedRect(const QRectF &rect, double radius);
     static void fillRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &color);
@@ -43,13 +52,11 @@ struct OverlayPainting final
                              const QColor &color);
 
     // A soft shadow: `shape` filled with `color` and blurred by `blurRadius`,
-    // in an image covering the shape's bounds and its blur. `origin` receives
-    // where the image's top-left corner belongs (before the shadow's offset).
-    // The image carries its own device pixel ratio: draw it with
-    // QPainter::drawImage at its origin and it takes the logical size.
-    // A null image when the shape is empty.
+    // in an image covering the shape's bounds and its blur, possibly at a
+    // lower resolution. `target` receives the rectangle to draw it into
+    // (before the shadow's offset). A null image when the shape is empty.
     static QImage shadow(const QPainterPath &shape, const QColor &color, double blurRadius,
-                         qreal devicePixelRatio, QPointF *origin);
+                         qreal devicePixelRatio, QRectF *target);
 
     // `color` with its opacity multiplied by `factor`.
     static QColor withOpacity(QColor color, double factor);

@@ -109,7 +109,9 @@ void OverlayView::paintEvent(QPaintEvent *)
     const QRectF area = rect();
     const Style &s = m_style;
 
+    OverlayPainting::beginBaseLayer(painter, this);
     OverlayPainting::fillRounded(painter, area, s.borderRadius, s.backgroundColor);
+    OverlayPainting::endBaseLayer(painter);
 
     const QRectF badge = badgeRect();
     OverlayPainting::fillRounded(painter, badge, s.textBorderRadius, s.textBackgroundColor);

@@ -34,8 +34,10 @@ void WindowBorderOverlay::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
+    OverlayPainting::beginBaseLayer(painter, this);
     if (m_style.backgroundColor.alpha() > 0)
         painter.fillRect(area, m_style.backgroundColor);
+    OverlayPainting::endBaseLayer(painter);
     OverlayPainting::strokeInside(painter, area, m_style.borderRadius, m_style.borderWidth,
                                   m_style.borderColor);
 }
