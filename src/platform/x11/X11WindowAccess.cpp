@@ -10,7 +10,7 @@ namespace tilvane {
 namespace {
 
 constexpr quint32 kSourcePager = 2; // requests on the user's behalf, honoured by window managers
-constexpr quint32 kStaticGravity = 10;
+constexpr quint32 kNorthWestGravity = 1;
 constexpr quint32 kIconicState = 3;
 constexpr quint32 kStateRemove = 0;
 
@@ -171,15 +171,18 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             m_x.sendRootMessage(window, a._NET_WM_STATE, kStateRemove, a._NET_WM_STATE_FULLSCREEN, 0,
                                 kSourcePager);
         const auto [left, right, top, bottom] = info->extents;
+        Q_UNUSED(left)
+        Q_UNUSED(top)
         if (point) {
-            // Static gravity: x and y are where the client window itself goes,
-            // inside the frame whose top-left is the requested point.
+            // North-west gravity: x and y are where the frame's outer
+            // top-left corner goes (for a window manager that adds no frame,
+            // the window's own).
             const QPoint origin = m_screens.axOrigin();
-            const int x = qRound(point->x()) + origin.x() + left;
-            const int y = qRound(point->y()) + origin.y() + top;
+            const int x = qRound(point->x()) + origin.x();
+            const int y = qRound(point->y()) + origin.y();
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
-                                    kStaticGravity | (1u << 8) | (1u << 9) | (kSourcePager << 12), quint32(x),
+                                    kNorthWestGravity | (1u << 8) | (1u << 9) | (kSourcePager << 12), quint32(x),
                                     quint32(y));
             } else {
                 const quint32 values[] = {quint32(x), quint32(y)};
@@ -191,7 +194,7 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             const int h = std::max(1, qRound(size->height()) - top - bottom - 2 * info->border);
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
-                                    kStaticGravity | (1u << 10) | (1u << 11) | (kSourcePager << 12), 0, 0,
+                                    kNorthWestGravity | (1u << 10) | (1u << 11) | (kSourcePager << 12), 0, 0,
                                     quint32(w), quint32(h));
             } else {
                 const quint32 values[] = {quint32(w), quint32(h)};

@@ -18,8 +18,10 @@ class X11Screens;
 // Other clients' top-level windows through EWMH. An element's window id is
 // the client window (the one in _NET_CLIENT_LIST); its frame is the outer
 // frame, decorations included, in Accessibility coordinates. Moves and
-// resizes go through _NET_MOVERESIZE_WINDOW with static gravity, so that the
-// outer frame lands where asked under a reparenting window manager. A window
+// resizes go through _NET_MOVERESIZE_WINDOW with north-west gravity, which
+// places the outer frame's corner and keeps it in place while the size
+// changes, so that the frame lands where asked under a reparenting window
+// manager. A window
 // that is gone, or no longer managed, reads and writes as InvalidUIElement.
 class X11WindowAccess final : public QObject, public WindowAccess
 {
