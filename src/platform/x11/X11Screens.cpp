@@ -145,7 +145,9 @@ QList<QRect> X11Screens::visibleRects(const QList<Monitor> &monitors)
     QList<QRect> out;
     for (const Monitor &m : monitors) {
         QRect visible = m.rect;
-        if (workArea && workArea->intersects(visible))
+        // The work area is one rectangle for all monitors together; it
+        // describes a single monitor exactly, several only through the struts.
+        if (monitors.size() == 1 && workArea && workArea->intersects(visible))
             visible &= *workArea;
         const QRect r = m.rect;
         auto spans = [](int a0, int a1, quint32 b0, quint32 b1) { return int(b0) <= a1 && int(b1) >= a0; };
