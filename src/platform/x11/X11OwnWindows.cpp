@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/shape.h>
+
 #include <algorithm>
 
 namespace tilvane {
@@ -37,8 +39,10 @@ void X11OwnWindows::prepareOverlay(QWindow *window, int level, bool acceptsFocus
     if (!window)
         return;
     const bool above = level > WindowLevel::Normal;
-    Qt::WindowFlags flags = window->flags() | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
+    Qt::WindowFlags flags = window->flags() | Qt::FramelessWindowHint;
     flags.setFlag(Qt::WindowStaysOnTopHint, above);
+    // The key-capture panel takes input; Qt gives no keyboard to a window transparent for it.
+    flags.setFlag(Qt::WindowTransparentForInput, !acceptsFocus);
     flags.setFlag(Qt::WindowDoesNotAcceptFocus, !acceptsFocus);
     if (flags != window->flags())
         window->setFlags(flags);
@@ -144,6 +148,20 @@ void X11OwnWindows::sendStates(QWindow *window)
     const QList<xcb_atom_t> states = overlayStates(a, window);
     for (qsizetype i = 0; i < states.size(); i += 2)
         send(a._NET_WM_STATE, kStateAdd, states[i], i + 1 < states.size() ? states[i + 1] : 0, kSourcePager);
+    if (window->flags() & Qt::WindowTransparentForInput) {
+        // Qt empties the input shape of its window, but a reparenting window
+        // manager's frame around it would still take the clicks: empty the
+        // frame's too.
+        xcb_window_t current = id;
+        for (int depth = 0; depth < 16; ++depth) {
+            XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr));
+            if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+                break;
+            current = tree->parent;
+            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, current, 0, 0, 0,
+                                 nullptr);
+        }
+    }
     xcb_flush(c);
 }
 

@@ -13,8 +13,9 @@ class X11Connection;
 // Our overlay windows on an EWMH desktop: undecorated, kept above normal
 // windows (_NET_WM_STATE_ABOVE) and among themselves in level order, on
 // every desktop (_NET_WM_DESKTOP 0xFFFFFFFF, sticky), out of task bars and
-// pagers. Click-through overlays have an empty input shape and never take
-// focus; the key-capture panel (acceptsFocus) can be activated. Requests on
+// pagers. Click-through overlays have an empty input shape, their window
+// manager frame's included, and never take focus; the key-capture panel
+// (acceptsFocus) takes input and can be activated. Requests on
 // our windows go through Qt's own X connection, so they are ordered with
 // Qt's creating and mapping of them.
 class X11OwnWindows final : public QObject, public OwnWindows
