@@ -10,7 +10,7 @@ TILVANE_BUILD_PACKAGES=(
     fonts-dejavu-core
 )
 TILVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev)
-TILVANE_DESKTOP_PACKAGES=(xvfb openbox x11-xserver-utils x11-utils xterm)
+TILVANE_DESKTOP_PACKAGES=(xvfb openbox x11-xserver-utils x11-utils x11-xkb-utils xfonts-base xterm)
 
 tilvane_install_packages() {
     local missing=()
