@@ -14,9 +14,20 @@ namespace tilvane::test {
 
 namespace {
 
+// Flags as the overlay windows and the key-capture panel set them.
+constexpr Qt::WindowFlags kOverlayFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+constexpr Qt::WindowFlags kPanelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                        Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput;
+
 class Canvas final : public QRasterWindow
 {
 public:
+    explicit Canvas(Qt::WindowFlags flags = {})
+    {
+        if (flags)
+            setFlags(flags);
+    }
     QList<quint32> scanCodes; // of the keys typed into it
     int presses = 0;
 
@@ -76,7 +87,7 @@ TEST_F(X11OwnWindowsTest, AnOverlayStaysAboveOnEveryDesktopTakesNoFocusAndLetsCl
     Client &client = startClient({"--title", "Beneath", "--geometry", "600x400+100+100"});
     ASSERT_TRUE(waitFor([&] { return activeWindow() == client.window; }));
 
-    Canvas overlay;
+    Canvas overlay(kOverlayFlags);
     overlay.setGeometry(200, 200, 300, 200);
     platform().ownWindows().prepareOverlay(&overlay, WindowLevel::StatusBar);
     overlay.show();
@@ -105,7 +116,7 @@ TEST_F(X11OwnWindowsTest, AnOverlayStaysAboveOnEveryDesktopTakesNoFocusAndLetsCl
 
 TEST_F(X11OwnWindowsTest, OverlaysKeepTheirLevelOrder)
 {
-    Canvas high, low;
+    Canvas high(kOverlayFlags), low(kOverlayFlags);
     high.setGeometry(100, 100, 200, 200);
     low.setGeometry(150, 150, 200, 200);
     platform().ownWindows().prepareOverlay(&high, WindowLevel::StatusBar);
@@ -125,12 +136,14 @@ TEST_F(X11OwnWindowsTest, TheKeyCapturePanelTakesTheKeyboardWhenTheApplicationAc
     ASSERT_TRUE(before);
     EXPECT_EQ(before->pid, client.pid);
 
-    Canvas panel;
+    Canvas panel(kPanelFlags);
     panel.setGeometry(0, 0, 400, 300);
+    panel.create();
     platform().ownWindows().prepareOverlay(&panel, WindowLevel::Floating, true);
+    // As the key blocker does: show, activate the program, make the panel key.
     panel.show();
-    ASSERT_TRUE(waitFor([&] { return managed(panel); }));
     platform().workspace().activateSelf();
+    panel.requestActivate();
     ASSERT_TRUE(waitFor([&] { return activeWindow() == quint32(panel.winId()); }));
     const auto self = platform().workspace().frontmostApplication();
     ASSERT_TRUE(self);
