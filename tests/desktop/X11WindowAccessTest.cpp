@@ -8,6 +8,11 @@ namespace tilvane::test {
 
 namespace {
 
+std::string describe(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
 AXElement windowElement(const DesktopTest::Client &client)
 {
     return {AXElement::Kind::Window, client.pid, client.window};
@@ -194,7 +199,8 @@ TEST_F(X11WindowAccessTest, AMaximizedWindowIsRestoredBeforeItMoves)
     const AXElement window = windowElement(client);
     ASSERT_EQ(access().setAttribute(window, AXName::Position, QPointF(100, 100)), AXError::Success);
     ASSERT_EQ(access().setAttribute(window, AXName::Size, QSizeF(600, 400)), AXError::Success);
-    EXPECT_TRUE(waitFor([&] { return axFrame(client.window, client.pid) == QRectF(100, 100, 600, 400); }));
+    EXPECT_TRUE(waitFor([&] { return axFrame(client.window, client.pid) == QRectF(100, 100, 600, 400); }))
+        << describe(axFrame(client.window, client.pid));
     EXPECT_FALSE(netWmState(client.window).contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")));
 }
 

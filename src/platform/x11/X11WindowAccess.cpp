@@ -3,7 +3,11 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Screens.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tilvane {
 
@@ -13,6 +17,8 @@ constexpr quint32 kSourcePager = 2; // requests on the user's behalf, honoured b
 constexpr quint32 kNorthWestGravity = 1;
 constexpr quint32 kIconicState = 3;
 constexpr quint32 kStateRemove = 0;
+constexpr int kRestoreWaitMs = 250;
+constexpr int kExtentsWaitMs = 60;
 
 // One process's observer: a handle on its registrations in X11WindowAccess.
 class X11Observer final : public AXObserver
@@ -163,16 +169,36 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
         const QSizeF *size = std::get_if<QSizeF>(&value);
         if ((attribute == AXName::Position && !point) || (attribute == AXName::Size && !size))
             return AXError::IllegalArgument;
-        // A maximized or full-screen window would not move: give it back its own geometry first.
-        if (info->maximized)
-            m_x.sendRootMessage(window, a._NET_WM_STATE, kStateRemove, a._NET_WM_STATE_MAXIMIZED_VERT,
-                                a._NET_WM_STATE_MAXIMIZED_HORZ, kSourcePager);
-        if (info->fullscreen)
-            m_x.sendRootMessage(window, a._NET_WM_STATE, kStateRemove, a._NET_WM_STATE_FULLSCREEN, 0,
-                                kSourcePager);
-        const auto [left, right, top, bottom] = info->extents;
-        Q_UNUSED(left)
-        Q_UNUSED(top)
+        // A maximized or full-screen window would not move: give it back its
+        // own geometry first, and wait (briefly) until the window manager has,
+        // or its restoring would undo the move. Its decorations may change
+        // with it; the size below needs the new ones.
+        std::optional<X11ClientInfo> restored;
+        if (info->maximized || info->fullscreen) {
+            if (info->maximized)
+                m_x.sendRootMessage(window, a._NET_WM_STATE, kStateRemove, a._NET_WM_STATE_MAXIMIZED_VERT,
+                                    a._NET_WM_STATE_MAXIMIZED_HORZ, kSourcePager);
+            if (info->fullscreen)
+                m_x.sendRootMessage(window, a._NET_WM_STATE, kStateRemove, a._NET_WM_STATE_FULLSCREEN, 0,
+                                    kSourcePager);
+            QElapsedTimer waited;
+            waited.start();
+            qint64 clearedAt = -1;
+            while (waited.elapsed() < kRestoreWaitMs) {
+                restored = m_x.clientInfo(window);
+                if (!restored)
+                    return AXError::InvalidUIElement;
+                if (!restored->maximized && !restored->fullscreen) {
+                    if (clearedAt < 0)
+                        clearedAt = waited.elapsed();
+                    if (restored->extents != info->extents || waited.elapsed() - clearedAt >= kExtentsWaitMs)
+                        break;
+                }
+                QThread::usleep(500);
+            }
+        }
+        const X11ClientInfo &current = restored ? *restored : *info;
+        const auto [left, right, top, bottom] = current.extents;
         if (point) {
             // North-west gravity: x and y are where the frame's outer
             // top-left corner goes (for a window manager that adds no frame,
@@ -190,8 +216,8 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
                 m_x.flush();
             }
         } else {
-            const int w = std::max(1, qRound(size->width()) - left - right - 2 * info->border);
-            const int h = std::max(1, qRound(size->height()) - top - bottom - 2 * info->border);
+            const int w = std::max(1, qRound(size->width()) - left - right - 2 * current.border);
+            const int h = std::max(1, qRound(size->height()) - top - bottom - 2 * current.border);
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 10) | (1u << 11) | (kSourcePager << 12), 0, 0,
