@@ -2,8 +2,10 @@
 // a class, a pid and a geometry, reporting what it receives on standard output.
 //
 //   tilvane_test_client --title T [--class C] [--geometry WxH+X+Y] [--type normal|dialog|dock|utility]
-//                       [--strut top] [--no-pid] [--min-size WxH] [--above]
+//                       [--strut top] [--no-pid] [--min-size WxH] [--above] [--second]
 //
+// --second adds a second window of the same process, 60 pixels right and
+// below, titled "<title> 2", reported as "second <window id>" once mapped.
 // Prints "ready <window id>" once the window is mapped, then "key <keycode> <state>"
 // for every key press, "button <n>" for every button press and "focus in" / "focus out".
 // Reads commands on standard input: "destroy" (destroys the window, keeps running),
@@ -50,6 +52,7 @@ int main(int argc, char **argv)
     int minWidth = 0, minHeight = 0;
     bool setPid = true;
     bool above = false;
+    bool second = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -69,6 +72,8 @@ int main(int argc, char **argv)
             std::sscanf(next().c_str(), "%dx%d", &minWidth, &minHeight);
         else if (arg == "--above")
             above = true;
+        else if (arg == "--second")
+            second = true;
     }
 
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -133,6 +138,26 @@ int main(int argc, char **argv)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, intern(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
                             &state);
     }
+    xcb_window_t secondWindow = XCB_WINDOW_NONE;
+    if (second) {
+        secondWindow = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, secondWindow, screen->root, int16_t(x + 60), int16_t(y + 60),
+                          uint16_t(width), uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const std::string secondTitle = title + " 2";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, secondWindow, intern(c, "_NET_WM_NAME"), utf8, 8,
+                            uint32_t(secondTitle.size()), secondTitle.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, secondWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            uint32_t(classValue.size()), classValue.data());
+        const uint32_t pid = uint32_t(getpid());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, secondWindow, intern(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
+                            1, &pid);
+        xcb_size_hints_t secondHints{};
+        xcb_icccm_size_hints_set_position(&secondHints, 1, x + 60, y + 60);
+        xcb_icccm_size_hints_set_size(&secondHints, 1, width, height);
+        xcb_icccm_set_wm_normal_hints(c, secondWindow, &secondHints);
+        xcb_icccm_set_wm_hints(c, secondWindow, &wmHints);
+    }
     xcb_map_window(c, window);
     xcb_flush(c);
 
@@ -143,12 +168,23 @@ int main(int argc, char **argv)
     while (true) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
             switch (event->response_type & 0x7f) {
-            case XCB_MAP_NOTIFY:
-                if (!ready) {
+            case XCB_MAP_NOTIFY: {
+                const xcb_window_t mapped = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
+                if (!ready && mapped == window) {
                     ready = true;
+                    // The second window comes after the first is up, so that it is in front.
+                    if (secondWindow != XCB_WINDOW_NONE) {
+                        xcb_map_window(c, secondWindow);
+                        xcb_flush(c);
+                    } else {
+                        say("ready " + std::to_string(window));
+                    }
+                } else if (mapped == secondWindow) {
                     say("ready " + std::to_string(window));
+                    say("second " + std::to_string(secondWindow));
                 }
                 break;
+            }
             case XCB_KEY_PRESS: {
                 const auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
                 say("key " + std::to_string(key->detail) + " " + std::to_string(key->state));

@@ -227,6 +227,38 @@ TEST_F(X11WindowAccessTest, RaiseBringsAWindowOfAnotherApplicationToTheTop)
     EXPECT_TRUE(waitFor([&] { return stacking().back() == back.window; }));
 }
 
+// How the focus switcher and move/resize mode bring one window forward:
+// activate the application and raise the window, in either order. The
+// window raised is the one that ends up focused, even though the window
+// manager has not restacked it when the activation is asked for.
+TEST_F(X11WindowAccessTest, ActivatingAndRaisingFocusTheRaisedWindow)
+{
+    Client &app = startClient({"--title", "Two", "--second", "--geometry", "300x200+50+50"});
+    quint32 second = 0;
+    for (const QString &line : app.lines)
+        if (line.startsWith(QLatin1String("second ")))
+            second = line.mid(7).toUInt();
+    ASSERT_NE(second, 0u);
+    ASSERT_TRUE(waitFor([&] {
+        const auto list = stacking();
+        return std::find(list.begin(), list.end(), second) != list.end();
+    }));
+    Client &other = startClient({"--title", "Other", "--geometry", "300x200+700+50"});
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == other.window; }));
+
+    // The window behind the application's front window: activate, then raise.
+    ASSERT_TRUE(platform().workspace().activate(app.pid));
+    ASSERT_EQ(access().performAction(windowElement(app), AXName::Raise), AXError::Success);
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == app.window && stacking().back() == app.window; }));
+
+    // From another application's window: raise, then activate.
+    ASSERT_TRUE(platform().workspace().activate(other.pid));
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == other.window; }));
+    ASSERT_EQ(access().performAction({AXElement::Kind::Window, app.pid, second}, AXName::Raise), AXError::Success);
+    ASSERT_TRUE(platform().workspace().activate(app.pid));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == second && stacking().back() == second; }));
+}
+
 TEST_F(X11WindowAccessTest, ObserversHearMovesResizesAndDestruction)
 {
     Client &client = startClient({"--title", "Watched", "--geometry", "300x200+50+50"});

@@ -155,6 +155,8 @@ bool X11Connection::setUp(QString &error)
 
 X11Connection::~X11Connection()
 {
+    delete m_notifier; // before the socket it watches closes
+    m_notifier = nullptr;
     if (m_state)
         xkb_state_unref(m_state);
     if (m_keymap)
