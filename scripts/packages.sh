@@ -6,11 +6,11 @@ TILVANE_BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-keysyms1-dev libxcb-xtest0-dev
-    libxcb-randr0-dev libxcb-xkb-dev libxcb-xinput-dev libxkbcommon-dev libxkbcommon-x11-dev
+    libxcb-randr0-dev libxcb-shape0-dev libxcb-xkb-dev libxcb-xinput-dev libxkbcommon-dev libxkbcommon-x11-dev
     fonts-dejavu-core
 )
 TILVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev)
-TILVANE_DESKTOP_PACKAGES=(xvfb openbox x11-xserver-utils x11-utils xterm)
+TILVANE_DESKTOP_PACKAGES=(xvfb openbox x11-xserver-utils x11-utils x11-xkb-utils xfonts-base xterm)
 
 tilvane_install_packages() {
     local missing=()

@@ -1,0 +1,640 @@
+#include "platform/x11/X11Connection.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <xcb/randr.h>
+#include <xcb/xinput.h>
+// xkb.h names a member "explicit".
+#define explicit xkb_explicit
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <csignal>
+#include <cerrno>
+
+Q_LOGGING_CATEGORY(lcX11, "tilvane.platform.x11", QtWarningMsg)
+
+namespace tilvane {
+
+namespace {
+
+constexpr quint32 kNumLockKeysym = 0xff7f;
+constexpr quint32 kIconicState = 3; // WM_STATE: the window is minimized
+
+struct AtomSlot
+{
+    const char *name;
+    xcb_atom_t X11Atoms::*slot;
+};
+
+#define TILVANE_ATOM(name) AtomSlot{#name, &X11Atoms::name}
+const AtomSlot kAtoms[] = {
+    TILVANE_ATOM(UTF8_STRING), TILVANE_ATOM(WM_STATE), TILVANE_ATOM(WM_CHANGE_STATE),
+    TILVANE_ATOM(WM_PROTOCOLS), TILVANE_ATOM(WM_DELETE_WINDOW), TILVANE_ATOM(_NET_SUPPORTED),
+    TILVANE_ATOM(_NET_SUPPORTING_WM_CHECK), TILVANE_ATOM(_NET_CLIENT_LIST),
+    TILVANE_ATOM(_NET_CLIENT_LIST_STACKING), TILVANE_ATOM(_NET_ACTIVE_WINDOW), TILVANE_ATOM(_NET_WORKAREA),
+    TILVANE_ATOM(_NET_CURRENT_DESKTOP), TILVANE_ATOM(_NET_WM_NAME), TILVANE_ATOM(_NET_WM_PID),
+    TILVANE_ATOM(_NET_WM_DESKTOP), TILVANE_ATOM(_NET_WM_STATE), TILVANE_ATOM(_NET_WM_STATE_HIDDEN),
+    TILVANE_ATOM(_NET_WM_STATE_ABOVE), TILVANE_ATOM(_NET_WM_STATE_BELOW), TILVANE_ATOM(_NET_WM_STATE_STICKY),
+    TILVANE_ATOM(_NET_WM_STATE_SKIP_TASKBAR), TILVANE_ATOM(_NET_WM_STATE_SKIP_PAGER),
+    TILVANE_ATOM(_NET_WM_STATE_MAXIMIZED_VERT), TILVANE_ATOM(_NET_WM_STATE_MAXIMIZED_HORZ),
+    TILVANE_ATOM(_NET_WM_STATE_FULLSCREEN), TILVANE_ATOM(_NET_WM_STATE_SHADED),
+    TILVANE_ATOM(_NET_WM_WINDOW_TYPE), TILVANE_ATOM(_NET_WM_WINDOW_TYPE_NORMAL),
+    TILVANE_ATOM(_NET_WM_WINDOW_TYPE_DIALOG), TILVANE_ATOM(_NET_WM_WINDOW_TYPE_DOCK),
+    TILVANE_ATOM(_NET_WM_WINDOW_TYPE_DESKTOP), TILVANE_ATOM(_NET_WM_WINDOW_TYPE_TOOLBAR),
+    TILVANE_ATOM(_NET_WM_WINDOW_TYPE_MENU), TILVANE_ATOM(_NET_WM_WINDOW_TYPE_UTILITY),
+    TILVANE_ATOM(_NET_WM_WINDOW_TYPE_SPLASH), TILVANE_ATOM(_NET_WM_WINDOW_TYPE_NOTIFICATION),
+    TILVANE_ATOM(_NET_FRAME_EXTENTS), TILVANE_ATOM(_NET_MOVERESIZE_WINDOW), TILVANE_ATOM(_NET_RESTACK_WINDOW),
+    TILVANE_ATOM(_NET_WM_STRUT), TILVANE_ATOM(_NET_WM_STRUT_PARTIAL), TILVANE_ATOM(_NET_WM_USER_TIME),
+};
+#undef TILVANE_ATOM
+
+QString stringFromProperty(const xcb_get_property_reply_t *reply)
+{
+    if (!reply || reply->format != 8)
+        return {};
+    const int length = xcb_get_property_value_length(reply);
+    const char *data = static_cast<const char *>(xcb_get_property_value(reply));
+    return QString::fromUtf8(data, length);
+}
+
+xcb_get_property_cookie_t getProperty(xcb_connection_t *c, xcb_window_t w, xcb_atom_t property,
+                                      xcb_atom_t type, quint32 length = 1024)
+{
+    return xcb_get_property(c, 0, w, property, type, 0, length);
+}
+
+std::vector<quint32> cardinalsOf(const xcb_get_property_reply_t *reply)
+{
+    std::vector<quint32> out;
+    if (!reply || reply->format != 32)
+        return out;
+    const int n = xcb_get_property_value_length(reply) / 4;
+    const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
+    out.assign(data, data + n);
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<X11Connection> X11Connection::open(QString &error)
+{
+    std::unique_ptr<X11Connection> connection(new X11Connection);
+    if (!connection->setUp(error))
+        return nullptr;
+    return connection;
+}
+
+bool X11Connection::setUp(QString &error)
+{
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (!m_connection || xcb_connection_has_error(m_connection)) {
+        error = QStringLiteral("cannot connect to the X server at DISPLAY=\"%1\"")
+                    .arg(qEnvironmentVariable("DISPLAY"));
+        return false;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; it.rem && i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    if (!it.rem) {
+        error = QStringLiteral("the X server has no screen %1").arg(screenNumber);
+        return false;
+    }
+    m_screen = it.data;
+    m_root = m_screen->root;
+    internAtoms();
+
+    // The root: client list, active window and work area changes; size changes.
+    const quint32 rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &rootMask);
+
+    if (const xcb_query_extension_reply_t *randr = xcb_get_extension_data(m_connection, &xcb_randr_id);
+        randr && randr->present) {
+        XcbPtr<xcb_randr_query_version_reply_t> version(
+            xcb_randr_query_version_reply(m_connection, xcb_randr_query_version(m_connection, 1, 5), nullptr));
+        if (version) {
+            m_randrEventBase = randr->first_event;
+            m_randr15 = version->major_version > 1 || version->minor_version >= 5;
+            xcb_randr_select_input(m_connection, m_root,
+                                   XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
+                                       XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                       XCB_RANDR_NOTIFY_MASK_OUTPUT_PROPERTY);
+        }
+    }
+    if (const xcb_query_extension_reply_t *xi = xcb_get_extension_data(m_connection, &xcb_input_id);
+        xi && xi->present) {
+        XcbPtr<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
+            m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr));
+        if (version && version->major_version >= 2) {
+            m_xinputOpcode = xi->major_opcode;
+            m_xinput2 = true;
+        }
+    }
+    setUpKeyboard();
+    if (!m_keymap) {
+        error = QStringLiteral("the X server offers no usable XKB keyboard map");
+        return false;
+    }
+
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11Connection::dispatchPending);
+    // Replies read while waiting for a request leave their events queued in
+    // xcb, where the socket notifier cannot see them: drain before sleeping.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Connection::dispatchPending);
+    flush();
+    return true;
+}
+
+X11Connection::~X11Connection()
+{
+    delete m_notifier; // before the socket it watches closes
+    m_notifier = nullptr;
+    if (m_state)
+        xkb_state_unref(m_state);
+    if (m_keymap)
+        xkb_keymap_unref(m_keymap);
+    if (m_xkbContext)
+        xkb_context_unref(m_xkbContext);
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+void X11Connection::internAtoms()
+{
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const AtomSlot &a : kAtoms)
+        cookies.push_back(xcb_intern_atom(m_connection, 0, static_cast<quint16>(strlen(a.name)), a.name));
+    for (size_t i = 0; i < cookies.size(); ++i) {
+        XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
+        m_atoms.*(kAtoms[i].slot) = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+}
+
+xcb_atom_t X11Connection::atom(const char *name)
+{
+    const QByteArray key(name);
+    if (auto it = m_extraAtoms.constFind(key); it != m_extraAtoms.constEnd())
+        return *it;
+    XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, static_cast<quint16>(key.size()), name), nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    m_extraAtoms.insert(key, atom);
+    return atom;
+}
+
+QString X11Connection::atomName(xcb_atom_t atom)
+{
+    XcbPtr<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr));
+    if (!reply)
+        return {};
+    return QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+void X11Connection::setUpKeyboard()
+{
+    quint8 base = 0;
+    if (!xkb_x11_setup_xkb_extension(m_connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &base, nullptr))
+        return;
+    m_xkbEventBase = base;
+    m_keyboardDevice = xkb_x11_get_core_keyboard_device_id(m_connection);
+    m_xkbContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!m_xkbContext || m_keyboardDevice < 0)
+        return;
+    const quint16 events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
+                           XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+    const quint16 mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
+                             XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
+                             XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
+                             XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+    xcb_xkb_select_events(m_connection, static_cast<xcb_xkb_device_spec_t>(m_keyboardDevice), events, 0, events,
+                          mapParts, mapParts, nullptr);
+    // A held key repeats as presses alone, so that a repeat can be told from a new press.
+    XcbPtr<xcb_xkb_per_client_flags_reply_t>(xcb_xkb_per_client_flags_reply(
+        m_connection,
+        xcb_xkb_per_client_flags(m_connection, XCB_XKB_ID_USE_CORE_KBD,
+                                 XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+                                 XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
+        nullptr));
+    reloadKeymap();
+}
+
+void X11Connection::reloadKeymap()
+{
+    xkb_keymap *keymap =
+        xkb_x11_keymap_new_from_device(m_xkbContext, m_connection, m_keyboardDevice, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap) {
+        qCWarning(lcX11) << "cannot read the keyboard map";
+        return;
+    }
+    xkb_state *state = xkb_x11_state_new_from_device(keymap, m_connection, m_keyboardDevice);
+    if (!state) {
+        xkb_keymap_unref(keymap);
+        return;
+    }
+    if (m_state)
+        xkb_state_unref(m_state);
+    if (m_keymap)
+        xkb_keymap_unref(m_keymap);
+    m_keymap = keymap;
+    m_state = state;
+    updateNumLockMask();
+}
+
+void X11Connection::updateNumLockMask()
+{
+    m_numLockMask = 0;
+    XcbPtr<xcb_get_modifier_mapping_reply_t> reply(
+        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
+    if (!reply || !m_keymap)
+        return;
+    const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(reply.get());
+    const int perModifier = reply->keycodes_per_modifier;
+    for (int mod = 0; mod < 8; ++mod) {
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t code = codes[mod * perModifier + i];
+            if (!code)
+                continue;
+            const xkb_keysym_t *syms = nullptr;
+            const int n = xkb_keymap_key_get_syms_by_level(m_keymap, code, 0, 0, &syms);
+            for (int s = 0; s < n; ++s)
+                if (syms[s] == kNumLockKeysym)
+                    m_numLockMask = static_cast<quint16>(1u << mod);
+        }
+    }
+}
+
+int X11Connection::addListener(Listener listener)
+{
+    const int id = m_nextListener++;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void X11Connection::removeListener(int id)
+{
+    m_listeners.erase(id);
+}
+
+void X11Connection::flush()
+{
+    xcb_flush(m_connection);
+}
+
+void X11Connection::dispatchPending()
+{
+    // Re-entrant on purpose: a listener that runs a nested event loop (a
+    // modal alert) keeps the events flowing; they stay in order because each
+    // one is taken off the queue before it is handled.
+    if (!m_connection)
+        return;
+    if (xcb_connection_has_error(m_connection)) {
+        if (m_notifier && m_notifier->isEnabled()) {
+            m_notifier->setEnabled(false);
+            qCWarning(lcX11) << "the connection to the X server was lost";
+        }
+        return;
+    }
+    while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
+        XcbPtr<xcb_generic_event_t> event(raw);
+        handleEvent(event.get());
+    }
+    xcb_flush(m_connection);
+}
+
+void X11Connection::handleEvent(const xcb_generic_event_t *event)
+{
+    const quint8 type = event->response_type & 0x7f;
+    if (type == 0) {
+        const auto *error = reinterpret_cast<const xcb_generic_error_t *>(event);
+        // Unchecked requests on windows that went away end here; they are expected.
+        qCDebug(lcX11) << "X error" << error->error_code << "for request" << error->major_code
+                       << "resource" << Qt::hex << error->resource_id;
+        return;
+    }
+    switch (type) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+        m_lastTime = reinterpret_cast<const xcb_key_press_event_t *>(event)->time;
+        break;
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+        m_lastTime = reinterpret_cast<const xcb_button_press_event_t *>(event)->time;
+        break;
+    case XCB_PROPERTY_NOTIFY:
+        m_lastTime = reinterpret_cast<const xcb_property_notify_event_t *>(event)->time;
+        break;
+    case XCB_MAPPING_NOTIFY:
+        updateNumLockMask();
+        break;
+    default:
+        break;
+    }
+    if (m_xkbEventBase && type == m_xkbEventBase) {
+        struct XkbAnyEvent
+        {
+            quint8 response_type, xkbType;
+            quint16 sequence;
+            xcb_timestamp_t time;
+            quint8 deviceID;
+        };
+        const auto *any = reinterpret_cast<const XkbAnyEvent *>(event);
+        if (any->xkbType == XCB_XKB_STATE_NOTIFY) {
+            const auto *state = reinterpret_cast<const xcb_xkb_state_notify_event_t *>(event);
+            if (m_state)
+                xkb_state_update_mask(m_state, state->baseMods, state->latchedMods, state->lockedMods,
+                                      static_cast<xkb_layout_index_t>(state->baseGroup),
+                                      static_cast<xkb_layout_index_t>(state->latchedGroup),
+                                      static_cast<xkb_layout_index_t>(state->lockedGroup));
+        } else if (any->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || any->xkbType == XCB_XKB_MAP_NOTIFY) {
+            reloadKeymap();
+            emit keymapChanged();
+        }
+        return;
+    }
+    // Listeners may add or remove listeners while being called.
+    std::vector<int> ids;
+    ids.reserve(m_listeners.size());
+    for (const auto &entry : m_listeners)
+        ids.push_back(entry.first);
+    for (int id : ids) {
+        auto it = m_listeners.find(id);
+        if (it == m_listeners.end())
+            continue;
+        Listener listener = it->second;
+        listener(event);
+    }
+}
+
+std::vector<quint32> X11Connection::cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                              quint32 maxLength, bool *ok)
+{
+    XcbError error;
+    xcb_generic_error_t *rawError = nullptr;
+    XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection, getProperty(m_connection, window, property, type, maxLength), &rawError));
+    error.reset(rawError);
+    if (ok)
+        *ok = reply && !error && reply->type != XCB_ATOM_NONE;
+    return cardinalsOf(reply.get());
+}
+
+std::optional<xcb_window_t> X11Connection::windowProperty(xcb_window_t window, xcb_atom_t property)
+{
+    bool ok = false;
+    const auto values = cardinals(window, property, XCB_ATOM_WINDOW, 1, &ok);
+    if (!ok || values.empty())
+        return std::nullopt;
+    return values.front();
+}
+
+QString X11Connection::textProperty(xcb_window_t window, xcb_atom_t property)
+{
+    xcb_generic_error_t *rawError = nullptr;
+    XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection, getProperty(m_connection, window, property, XCB_GET_PROPERTY_TYPE_ANY), &rawError));
+    XcbError error(rawError);
+    return stringFromProperty(reply.get());
+}
+
+void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, quint32 d0, quint32 d1, quint32 d2,
+                                    quint32 d3, quint32 d4)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    message.data.data32[0] = d0;
+    message.data.data32[1] = d1;
+    message.data.data32[2] = d2;
+    message.data.data32[3] = d3;
+    message.data.data32[4] = d4;
+    xcb_send_event(m_connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(m_connection);
+}
+
+std::vector<xcb_window_t> X11Connection::clientStacking()
+{
+    bool ok = false;
+    auto list = cardinals(m_root, m_atoms._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, 8192, &ok);
+    if (!ok)
+        list = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192, &ok);
+    return {list.begin(), list.end()};
+}
+
+bool X11Connection::isClient(xcb_window_t window)
+{
+    const auto list = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192);
+    return std::find(list.begin(), list.end(), window) != list.end();
+}
+
+std::vector<X11ClientInfo> X11Connection::clientInfos(const std::vector<xcb_window_t> &windows)
+{
+    struct Cookies
+    {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t origin;
+        xcb_get_property_cookie_t pid, netName, name, wmClass, state, wmState, type, extents, transient, desktop;
+    };
+    xcb_connection_t *c = m_connection;
+    std::vector<Cookies> cookies;
+    cookies.reserve(windows.size());
+    for (xcb_window_t w : windows) {
+        Cookies k;
+        k.attributes = xcb_get_window_attributes(c, w);
+        k.geometry = xcb_get_geometry(c, w);
+        k.origin = xcb_translate_coordinates(c, w, m_root, 0, 0);
+        k.pid = getProperty(c, w, m_atoms._NET_WM_PID, XCB_ATOM_CARDINAL, 1);
+        k.netName = getProperty(c, w, m_atoms._NET_WM_NAME, m_atoms.UTF8_STRING);
+        k.name = getProperty(c, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY);
+        k.wmClass = getProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+        k.state = getProperty(c, w, m_atoms._NET_WM_STATE, XCB_ATOM_ATOM, 64);
+        k.wmState = getProperty(c, w, m_atoms.WM_STATE, m_atoms.WM_STATE, 2);
+        k.type = getProperty(c, w, m_atoms._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 16);
+        k.extents = getProperty(c, w, m_atoms._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+        k.transient = getProperty(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+        k.desktop = getProperty(c, w, m_atoms._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1);
+        cookies.push_back(k);
+    }
+    auto property = [c](xcb_get_property_cookie_t cookie) {
+        xcb_generic_error_t *e = nullptr;
+        XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, &e));
+        XcbError error(e);
+        return reply;
+    };
+    std::vector<X11ClientInfo> out;
+    out.reserve(windows.size());
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const Cookies &k = cookies[i];
+        xcb_generic_error_t *e = nullptr;
+        XcbPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(c, k.attributes, &e));
+        XcbError attributesError(e);
+        e = nullptr;
+        XcbPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, k.geometry, &e));
+        XcbError geometryError(e);
+        e = nullptr;
+        XcbPtr<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, k.origin, &e));
+        XcbError originError(e);
+        auto pid = property(k.pid);
+        auto netName = property(k.netName);
+        auto name = property(k.name);
+        auto wmClass = property(k.wmClass);
+        auto state = property(k.state);
+        auto wmState = property(k.wmState);
+        auto type = property(k.type);
+        auto extents = property(k.extents);
+        auto transient = property(k.transient);
+        auto desktop = property(k.desktop);
+        if (!attributes || !geometry || !origin)
+            continue; // the window is gone
+
+        X11ClientInfo info;
+        info.window = windows[i];
+        if (const auto v = cardinalsOf(pid.get()); !v.empty())
+            info.pid = v.front();
+        info.title = stringFromProperty(netName.get());
+        if (info.title.isEmpty())
+            info.title = QString::fromLocal8Bit(stringFromProperty(name.get()).toLatin1());
+        if (wmClass && wmClass->format == 8) {
+            const QByteArray raw(static_cast<const char *>(xcb_get_property_value(wmClass.get())),
+                                 xcb_get_property_value_length(wmClass.get()));
+            const QList<QByteArray> parts = raw.split('\0');
+            info.wmClass = QString::fromLocal8Bit(parts.size() > 1 ? parts.at(1) : parts.value(0));
+        }
+        const auto ext = cardinalsOf(extents.get());
+        const int left = ext.size() == 4 ? int(ext[0]) : 0;
+        const int right = ext.size() == 4 ? int(ext[1]) : 0;
+        const int top = ext.size() == 4 ? int(ext[2]) : 0;
+        const int bottom = ext.size() == 4 ? int(ext[3]) : 0;
+        const int border = geometry->border_width;
+        info.border = border;
+        info.extents = {left, right, top, bottom};
+        info.frame = QRect(origin->dst_x - border - left, origin->dst_y - border - top,
+                           geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom);
+        info.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        for (quint32 a : cardinalsOf(state.get())) {
+            if (a == m_atoms._NET_WM_STATE_HIDDEN)
+                info.hidden = true;
+            else if (a == m_atoms._NET_WM_STATE_ABOVE)
+                info.above = true;
+            else if (a == m_atoms._NET_WM_STATE_BELOW)
+                info.below = true;
+            else if (a == m_atoms._NET_WM_STATE_MAXIMIZED_VERT || a == m_atoms._NET_WM_STATE_MAXIMIZED_HORZ)
+                info.maximized = true;
+            else if (a == m_atoms._NET_WM_STATE_FULLSCREEN)
+                info.fullscreen = true;
+        }
+        if (const auto v = cardinalsOf(wmState.get()); !v.empty() && v.front() == kIconicState)
+            info.hidden = true;
+        if (const auto v = cardinalsOf(type.get()); !v.empty())
+            info.type = v.front();
+        info.transientFor = !cardinalsOf(transient.get()).empty();
+        if (const auto v = cardinalsOf(desktop.get()); !v.empty())
+            info.desktop = v.front();
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+std::optional<X11ClientInfo> X11Connection::clientInfo(xcb_window_t window)
+{
+    auto infos = clientInfos({window});
+    if (infos.empty())
+        return std::nullopt;
+    return infos.front();
+}
+
+std::array<quint32, 4> X11Connection::frameExtents(xcb_window_t window)
+{
+    const auto v = cardinals(window, m_atoms._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+    if (v.size() != 4)
+        return {0, 0, 0, 0};
+    return {v[0], v[1], v[2], v[3]};
+}
+
+xcb_window_t X11Connection::topLevelAncestor(xcb_window_t window)
+{
+    xcb_window_t current = window;
+    for (int depth = 0; depth < 32; ++depth) {
+        XcbPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, current), nullptr));
+        if (!tree)
+            return window;
+        if (tree->parent == m_root || tree->parent == XCB_WINDOW_NONE)
+            return current;
+        current = tree->parent;
+    }
+    return window;
+}
+
+QString X11Connection::processName(qint64 pid)
+{
+    const auto windows = clientStacking();
+    for (const X11ClientInfo &info : clientInfos(windows))
+        if (info.pid == pid && !info.wmClass.isEmpty())
+            return info.wmClass;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (comm.open(QIODevice::ReadOnly))
+        return QString::fromLocal8Bit(comm.readAll()).trimmed();
+    return {};
+}
+
+bool X11Connection::processExists(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void X11Connection::noteRaised(qint64 pid, xcb_window_t window)
+{
+    m_raised.insert(pid, {window, QDateTime::currentMSecsSinceEpoch()});
+}
+
+void X11Connection::noteActivated(qint64 pid)
+{
+    m_activated.insert(pid, QDateTime::currentMSecsSinceEpoch());
+}
+
+bool X11Connection::recentlyActivated(qint64 pid)
+{
+    const auto it = m_activated.constFind(pid);
+    return it != m_activated.constEnd() && QDateTime::currentMSecsSinceEpoch() - *it <= 1500;
+}
+
+bool X11Connection::wmSupports(xcb_atom_t atom)
+{
+    const auto supported = cardinals(m_root, m_atoms._NET_SUPPORTED, XCB_ATOM_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), atom) != supported.end();
+}
+
+std::optional<xcb_window_t> X11Connection::activeWindow()
+{
+    const auto window = windowProperty(m_root, m_atoms._NET_ACTIVE_WINDOW);
+    if (!window || *window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return window;
+}
+
+std::optional<xcb_window_t> X11Connection::recentlyRaised(qint64 pid)
+{
+    const auto it = m_raised.constFind(pid);
+    if (it == m_raised.constEnd() || QDateTime::currentMSecsSinceEpoch() - it->atMs > 1500)
+        return std::nullopt;
+    return it->window;
+}
+
+} // namespace tilvane

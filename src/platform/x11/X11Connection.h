@@ -1,0 +1,198 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSocketNotifier;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+
+Q_DECLARE_LOGGING_CATEGORY(lcX11)
+
+namespace tilvane {
+
+struct FreeDeleter
+{
+    void operator()(void *p) const { std::free(p); }
+};
+// Owns an xcb reply, event or error (all malloc'd by xcb).
+template <class T>
+using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+using XcbError = XcbPtr<xcb_generic_error_t>;
+
+// Every atom the backend uses, interned once at start-up.
+struct X11Atoms
+{
+    xcb_atom_t UTF8_STRING, WM_STATE, WM_CHANGE_STATE, WM_PROTOCOLS, WM_DELETE_WINDOW;
+    xcb_atom_t _NET_SUPPORTED, _NET_SUPPORTING_WM_CHECK, _NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING;
+    xcb_atom_t _NET_ACTIVE_WINDOW, _NET_WORKAREA, _NET_CURRENT_DESKTOP, _NET_WM_NAME, _NET_WM_PID;
+    xcb_atom_t _NET_WM_DESKTOP, _NET_WM_STATE, _NET_WM_STATE_HIDDEN, _NET_WM_STATE_ABOVE;
+    xcb_atom_t _NET_WM_STATE_BELOW, _NET_WM_STATE_STICKY, _NET_WM_STATE_SKIP_TASKBAR;
+    xcb_atom_t _NET_WM_STATE_SKIP_PAGER, _NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ;
+    xcb_atom_t _NET_WM_STATE_FULLSCREEN, _NET_WM_STATE_SHADED, _NET_WM_WINDOW_TYPE;
+    xcb_atom_t _NET_WM_WINDOW_TYPE_NORMAL, _NET_WM_WINDOW_TYPE_DIALOG, _NET_WM_WINDOW_TYPE_DOCK;
+    xcb_atom_t _NET_WM_WINDOW_TYPE_DESKTOP, _NET_WM_WINDOW_TYPE_TOOLBAR, _NET_WM_WINDOW_TYPE_MENU;
+    xcb_atom_t _NET_WM_WINDOW_TYPE_UTILITY, _NET_WM_WINDOW_TYPE_SPLASH;
+    xcb_atom_t _NET_WM_WINDOW_TYPE_NOTIFICATION, _NET_FRAME_EXTENTS, _NET_MOVERESIZE_WINDOW;
+    xcb_atom_t _NET_RESTACK_WINDOW, _NET_WM_STRUT, _NET_WM_STRUT_PARTIAL, _NET_WM_USER_TIME;
+};
+
+// One client window as read from the server in one batch.
+struct X11ClientInfo
+{
+    xcb_window_t window = 0;
+    qint64 pid = 0;
+    QString title;
+    QString wmClass; // the class part of WM_CLASS
+    QRect frame;     // outer frame (decorations included) in root coordinates
+    bool viewable = false;
+    bool hidden = false; // minimized (_NET_WM_STATE_HIDDEN or WM_STATE iconic)
+    bool above = false;
+    bool below = false;
+    bool maximized = false; // either direction
+    bool fullscreen = false;
+    int border = 0;         // the client's own border width
+    std::array<int, 4> extents{0, 0, 0, 0}; // left, right, top, bottom
+    xcb_atom_t type = 0; // _NET_WM_WINDOW_TYPE (first entry), 0 when unset
+    bool transientFor = false;
+    quint32 desktop = 0xFFFFFFFF;
+};
+
+// The backend's own connection to the X server: atoms, the root window,
+// checked requests, the keyboard map and the event stream. Events are read on
+// the main thread (a socket notifier plus a check before the loop sleeps) and
+// handed to every listener in the order they were added. Every request that
+// names another client's window tolerates that window vanishing: X errors are
+// reported to the caller or logged, never fatal.
+class X11Connection final : public QObject
+{
+    Q_OBJECT
+public:
+    using Listener = std::function<void(const xcb_generic_event_t *event)>;
+
+    // Connects to $DISPLAY; nullptr with `error` set on failure.
+    static std::unique_ptr<X11Connection> open(QString &error);
+    ~X11Connection() override;
+
+    xcb_connection_t *xcb() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+    xcb_screen_t *screen() const { return m_screen; }
+    const X11Atoms &atoms() const { return m_atoms; }
+    xcb_atom_t atom(const char *name);
+    QString atomName(xcb_atom_t atom);
+
+    // Adds a listener for every event; returns an id for removeListener.
+    int addListener(Listener listener);
+    void removeListener(int id);
+    // Reads and dispatches whatever events are waiting.
+    void dispatchPending();
+    void flush();
+
+    // Extension event bases (0 when missing).
+    quint8 randrEventBase() const { return m_randrEventBase; }
+    quint8 xkbEventBase() const { return m_xkbEventBase; }
+    quint8 xinputOpcode() const { return m_xinputOpcode; }
+    bool hasRandr15() const { return m_randr15; }
+    bool hasXInput2() const { return m_xinput2; }
+
+    // --- properties ---
+    std::vector<quint32> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                   quint32 maxLength = 4096, bool *ok = nullptr);
+    std::optional<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property);
+    QString textProperty(xcb_window_t window, xcb_atom_t property);
+    void sendRootMessage(xcb_window_t window, xcb_atom_t type, quint32 d0, quint32 d1 = 0, quint32 d2 = 0,
+                         quint32 d3 = 0, quint32 d4 = 0);
+
+    // --- the window manager's client windows ---
+    // Client windows bottom to top (_NET_CLIENT_LIST_STACKING, else _NET_CLIENT_LIST).
+    std::vector<xcb_window_t> clientStacking();
+    bool isClient(xcb_window_t window);
+    // Reads every window in one pipelined batch; vanished windows are left out.
+    std::vector<X11ClientInfo> clientInfos(const std::vector<xcb_window_t> &windows);
+    std::optional<X11ClientInfo> clientInfo(xcb_window_t window);
+    // _NET_FRAME_EXTENTS as left, right, top, bottom (zeros when unset).
+    std::array<quint32, 4> frameExtents(xcb_window_t window);
+    // The child of the root that holds `window` (its frame), or `window` itself.
+    xcb_window_t topLevelAncestor(xcb_window_t window);
+    // The name of a process: the class of one of its windows, else its command name.
+    QString processName(qint64 pid);
+    static bool processExists(qint64 pid);
+    // Remembers the window that was last brought forward for a process, so
+    // that an activation right after a raise picks that window even before
+    // the window manager has restacked.
+    void noteRaised(qint64 pid, xcb_window_t window);
+    std::optional<xcb_window_t> recentlyRaised(qint64 pid);
+    // Remembers that a process was just activated: a raise of one of its
+    // windows soon after focuses that window too.
+    void noteActivated(qint64 pid);
+    bool recentlyActivated(qint64 pid);
+    // The window manager announces `atom` in _NET_SUPPORTED.
+    bool wmSupports(xcb_atom_t atom);
+    // The window _NET_ACTIVE_WINDOW names, if any.
+    std::optional<xcb_window_t> activeWindow();
+
+    // --- keyboard ---
+    xkb_keymap *keymap() const { return m_keymap; }
+    xkb_state *keyboardState() const { return m_state; }
+    // The X modifier bit of Num Lock (usually Mod2); 0 when none is mapped.
+    quint16 numLockMask() const { return m_numLockMask; }
+    // Timestamp of the last event that carried one.
+    xcb_timestamp_t lastTime() const { return m_lastTime; }
+
+signals:
+    // The keyboard map changed (layout switch, new keyboard).
+    void keymapChanged();
+
+private:
+    X11Connection() = default;
+    bool setUp(QString &error);
+    void internAtoms();
+    void setUpKeyboard();
+    void reloadKeymap();
+    void updateNumLockMask();
+    void handleEvent(const xcb_generic_event_t *event);
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_screen_t *m_screen = nullptr;
+    xcb_window_t m_root = 0;
+    X11Atoms m_atoms{};
+    QHash<QByteArray, xcb_atom_t> m_extraAtoms;
+    QSocketNotifier *m_notifier = nullptr;
+    std::map<int, Listener> m_listeners;
+    int m_nextListener = 1;
+    quint8 m_randrEventBase = 0;
+    quint8 m_xkbEventBase = 0;
+    quint8 m_xinputOpcode = 0;
+    bool m_randr15 = false;
+    bool m_xinput2 = false;
+    xkb_context *m_xkbContext = nullptr;
+    xkb_keymap *m_keymap = nullptr;
+    xkb_state *m_state = nullptr;
+    qint32 m_keyboardDevice = -1;
+    quint16 m_numLockMask = 0;
+    xcb_timestamp_t m_lastTime = XCB_CURRENT_TIME;
+    struct Raised
+    {
+        xcb_window_t window;
+        qint64 atMs;
+    };
+    QHash<qint64, Raised> m_raised;
+    QHash<qint64, qint64> m_activated;
+};
+
+} // namespace tilvane

@@ -1,0 +1,180 @@
+#include "platform/x11/X11OwnWindows.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <QGuiApplication>
+#include <QEvent>
+#include <QVariant>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/shape.h>
+
+#include <algorithm>
+
+namespace tilvane {
+
+namespace {
+constexpr quint32 kAllDesktops = 0xFFFFFFFF;
+constexpr quint32 kStateAdd = 1;
+constexpr quint32 kSourcePager = 2;
+
+xcb_connection_t *qtConnection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+} // namespace
+
+X11OwnWindows::Prepared *X11OwnWindows::find(QWindow *window)
+{
+    for (Prepared &p : m_prepared)
+        if (p.window == window)
+            return &p;
+    return nullptr;
+}
+
+void X11OwnWindows::prepareOverlay(QWindow *window, int level, bool acceptsFocus)
+{
+    if (!window)
+        return;
+    const bool above = level > WindowLevel::Normal;
+    Qt::WindowFlags flags = window->flags() | Qt::FramelessWindowHint;
+    flags.setFlag(Qt::WindowStaysOnTopHint, above);
+    // The key-capture panel takes input; Qt gives no keyboard to a window transparent for it.
+    flags.setFlag(Qt::WindowTransparentForInput, !acceptsFocus);
+    flags.setFlag(Qt::WindowDoesNotAcceptFocus, !acceptsFocus);
+    if (flags != window->flags())
+        window->setFlags(flags);
+    window->setProperty("tilvaneTakesKeys", acceptsFocus);
+    window->winId(); // creates the native window
+
+    const bool known = find(window) != nullptr;
+    m_prepared.removeIf([window](const Prepared &p) { return !p.window || p.window == window; });
+    m_prepared.append({window, level, false});
+    std::stable_sort(m_prepared.begin(), m_prepared.end(),
+                     [](const Prepared &a, const Prepared &b) { return a.level < b.level; });
+    if (!known) {
+        window->installEventFilter(this);
+        // Qt reports a window visible just before it maps it.
+        connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+            if (visible)
+                setProperties(window);
+        });
+    }
+    if (window->isExposed()) {
+        sendStates(window);
+        restackAbove(window);
+        find(window)->confirmed = true;
+    } else {
+        setProperties(window);
+    }
+}
+
+bool X11OwnWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose || event->type() == QEvent::Hide) {
+        auto *window = qobject_cast<QWindow *>(watched);
+        Prepared *p = window ? find(window) : nullptr;
+        if (p && event->type() == QEvent::Hide) {
+            p->confirmed = false;
+        } else if (p && !p->confirmed && window->isExposed()) {
+            // Mapped and managed now: make sure the window manager applied every state.
+            p->confirmed = true;
+            sendStates(window);
+            restackAbove(window);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+static QList<xcb_atom_t> overlayStates(const X11Atoms &a, QWindow *window)
+{
+    QList<xcb_atom_t> states{a._NET_WM_STATE_STICKY, a._NET_WM_STATE_SKIP_TASKBAR, a._NET_WM_STATE_SKIP_PAGER};
+    if (window->flags() & Qt::WindowStaysOnTopHint)
+        states << a._NET_WM_STATE_ABOVE;
+    return states;
+}
+
+void X11OwnWindows::setProperties(QWindow *window)
+{
+    xcb_connection_t *c = qtConnection();
+    if (!c || !window->handle())
+        return;
+    const X11Atoms &a = m_x.atoms();
+    const auto id = xcb_window_t(window->winId());
+    XcbPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, a._NET_WM_STATE, XCB_ATOM_ATOM, 0, 64), nullptr));
+    QList<xcb_atom_t> current;
+    if (reply && reply->format == 32) {
+        const auto *d = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        current = QList<xcb_atom_t>(d, d + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    for (xcb_atom_t s : overlayStates(a, window))
+        if (!current.contains(s))
+            current << s;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_STATE, XCB_ATOM_ATOM, 32, quint32(current.size()),
+                        current.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
+    if (!window->property("tilvaneTakesKeys").toBool()) {
+        // A user time of 0 asks the window manager not to focus the window when it appears.
+        const quint32 zero = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, 32, 1, &zero);
+    }
+    xcb_flush(c);
+}
+
+void X11OwnWindows::sendStates(QWindow *window)
+{
+    xcb_connection_t *c = qtConnection();
+    if (!c || !window->handle())
+        return;
+    const X11Atoms &a = m_x.atoms();
+    const auto id = xcb_window_t(window->winId());
+    auto send = [&](xcb_atom_t type, quint32 d0, quint32 d1, quint32 d2, quint32 d3) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = type;
+        message.data.data32[0] = d0;
+        message.data.data32[1] = d1;
+        message.data.data32[2] = d2;
+        message.data.data32[3] = d3;
+        xcb_send_event(c, 0, m_x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+    };
+    send(a._NET_WM_DESKTOP, kAllDesktops, kSourcePager, 0, 0);
+    const QList<xcb_atom_t> states = overlayStates(a, window);
+    for (qsizetype i = 0; i < states.size(); i += 2)
+        send(a._NET_WM_STATE, kStateAdd, states[i], i + 1 < states.size() ? states[i + 1] : 0, kSourcePager);
+    if (window->flags() & Qt::WindowTransparentForInput) {
+        // Qt empties the input shape of its window, but a reparenting window
+        // manager's frame around it would still take the clicks: empty the
+        // frame's too.
+        xcb_window_t current = id;
+        for (int depth = 0; depth < 16; ++depth) {
+            XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr));
+            if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+                break;
+            current = tree->parent;
+            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, current, 0, 0, 0,
+                                 nullptr);
+        }
+    }
+    xcb_flush(c);
+}
+
+void X11OwnWindows::restackAbove(QWindow *shown)
+{
+    // Keep every overlay of a higher level above the one just shown.
+    int shownLevel = 0;
+    for (const Prepared &p : std::as_const(m_prepared))
+        if (p.window == shown)
+            shownLevel = p.level;
+    for (const Prepared &p : std::as_const(m_prepared))
+        if (p.window && p.window != shown && p.level > shownLevel && p.window->isVisible())
+            p.window->raise();
+}
+
+} // namespace tilvane

@@ -1,0 +1,154 @@
+#include "platform/x11/X11Workspace.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QProcess>
+#include <QSet>
+#include <QWindow>
+
+namespace tilvane {
+
+namespace {
+constexpr quint32 kSourcePager = 2;
+const QString kOwnName = QStringLiteral("Tilvane");
+} // namespace
+
+RunningApplication X11Workspace::describe(qint64 pid, const QString &name)
+{
+    if (pid == ownPid())
+        return {pid, kOwnName, RunningApplication::ActivationPolicy::Accessory};
+    return {pid, name, RunningApplication::ActivationPolicy::Regular};
+}
+
+std::optional<RunningApplication> X11Workspace::frontmostApplication()
+{
+    const auto active = m_x.activeWindow();
+    if (!active)
+        return std::nullopt;
+    const auto info = m_x.clientInfo(*active);
+    if (!info || info->pid == 0)
+        return std::nullopt;
+    return describe(info->pid, info->wmClass.isEmpty() ? m_x.processName(info->pid) : info->wmClass);
+}
+
+QList<RunningApplication> X11Workspace::runningApplications()
+{
+    QList<RunningApplication> out;
+    QSet<qint64> seen;
+    const X11Atoms &a = m_x.atoms();
+    for (const X11ClientInfo &info : m_x.clientInfos(m_x.clientStacking())) {
+        if (info.pid == 0 || seen.contains(info.pid) || info.type == a._NET_WM_WINDOW_TYPE_DESKTOP ||
+            info.type == a._NET_WM_WINDOW_TYPE_DOCK)
+            continue;
+        seen.insert(info.pid);
+        out.append(describe(info.pid, info.wmClass.isEmpty() ? m_x.processName(info.pid) : info.wmClass));
+    }
+    if (!seen.contains(ownPid()))
+        out.append(describe(ownPid(), kOwnName));
+    return out;
+}
+
+std::optional<RunningApplication> X11Workspace::application(qint64 pid)
+{
+    if (isTerminated(pid))
+        return std::nullopt;
+    return describe(pid, m_x.processName(pid));
+}
+
+bool X11Workspace::isTerminated(qint64 pid)
+{
+    if (pid <= 0)
+        return true;
+    if (X11Connection::processExists(pid))
+        return false;
+    // A client of another host has a pid of its own there.
+    for (const X11ClientInfo &info : m_x.clientInfos(m_x.clientStacking()))
+        if (info.pid == pid)
+            return false;
+    return true;
+}
+
+bool X11Workspace::activate(qint64 pid)
+{
+    if (isTerminated(pid))
+        return false;
+    if (pid == ownPid()) {
+        activateSelf();
+        return true;
+    }
+    const auto infos = m_x.clientInfos(m_x.clientStacking());
+    std::optional<xcb_window_t> target;
+    // A window just raised for this process is the one to bring forward,
+    // even if the window manager has not restacked it yet.
+    if (const auto raised = m_x.recentlyRaised(pid))
+        for (const X11ClientInfo &info : infos)
+            if (info.window == *raised)
+                target = info.window;
+    for (auto it = infos.rbegin(); !target && it != infos.rend(); ++it)
+        if (it->pid == pid && !it->hidden && it->type != m_x.atoms()._NET_WM_WINDOW_TYPE_DOCK &&
+            it->type != m_x.atoms()._NET_WM_WINDOW_TYPE_DESKTOP)
+            target = it->window;
+    m_x.noteActivated(pid);
+    if (!target)
+        return true; // running, with nothing on screen to bring forward
+    m_x.sendRootMessage(*target, m_x.atoms()._NET_ACTIVE_WINDOW, kSourcePager, m_x.lastTime(), 0);
+    return true;
+}
+
+void X11Workspace::activateSelf()
+{
+    // Our own windows belong to Qt's connection: make sure the server has
+    // seen them mapped before the window manager is asked to focus one.
+    QWindow *best = nullptr;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() || !window->handle() || (window->flags() & Qt::WindowDoesNotAcceptFocus))
+            continue;
+        if (!best || window == QGuiApplication::focusWindow() || window->property("tilvaneTakesKeys").toBool())
+            best = window;
+    }
+    m_x.noteActivated(ownPid());
+    if (!best)
+        return;
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t *qt = x11->connection();
+        XcbPtr<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+    }
+    const auto window = xcb_window_t(best->winId());
+    if (m_x.wmSupports(m_x.atoms()._NET_ACTIVE_WINDOW)) {
+        m_x.sendRootMessage(window, m_x.atoms()._NET_ACTIVE_WINDOW, kSourcePager, m_x.lastTime(), 0);
+    } else {
+        xcb_set_input_focus(m_x.xcb(), XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        m_x.flush();
+    }
+}
+
+qint64 X11Workspace::ownPid()
+{
+    return QCoreApplication::applicationPid();
+}
+
+bool X11Workspace::openUrl(const QUrl &url)
+{
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool X11Workspace::relaunch(QString &error)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    if (!QProcess::startDetached(program, QCoreApplication::arguments().mid(1))) {
+        error = QStringLiteral("could not start %1").arg(program);
+        return false;
+    }
+    return true;
+}
+
+QUrl X11Workspace::privacySettingsUrl(const QString &)
+{
+    return {};
+}
+
+} // namespace tilvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Workspace.h"
+
+namespace tilvane {
+
+class X11Connection;
+
+// Applications are the processes that own client windows (_NET_WM_PID); the
+// frontmost is the owner of _NET_ACTIVE_WINDOW. Activation asks the window
+// manager for a window of the process, on the user's behalf.
+class X11Workspace final : public Workspace
+{
+public:
+    explicit X11Workspace(X11Connection &connection) : m_x(connection) {}
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    QList<RunningApplication> runningApplications() override;
+    std::optional<RunningApplication> application(qint64 pid) override;
+    bool isTerminated(qint64 pid) override;
+    bool activate(qint64 pid) override;
+    void activateSelf() override;
+    qint64 ownPid() override;
+    bool openUrl(const QUrl &url) override;
+    bool relaunch(QString &error) override;
+    // There is no privacy settings page to open on X11 (nothing needs
+    // granting); an empty link.
+    QUrl privacySettingsUrl(const QString &anchor) override;
+
+private:
+    RunningApplication describe(qint64 pid, const QString &name);
+
+    X11Connection &m_x;
+};
+
+} // namespace tilvane

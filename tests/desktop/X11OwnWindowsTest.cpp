@@ -1,0 +1,222 @@
+#include "desktop/DesktopTest.h"
+
+#include "platform/VirtualKeys.h"
+#include "platform/x11/X11KeyMap.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRasterWindow>
+
+#include <xcb/xcb.h>
+
+namespace tilvane::test {
+
+namespace {
+
+// Flags as the overlay windows and the key-capture panel set them.
+constexpr Qt::WindowFlags kOverlayFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                          Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+constexpr Qt::WindowFlags kPanelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                        Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput;
+
+class Canvas final : public QRasterWindow
+{
+public:
+    explicit Canvas(Qt::WindowFlags flags = {})
+    {
+        if (flags)
+            setFlags(flags);
+    }
+    QList<quint32> scanCodes; // of the keys typed into it
+    int presses = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(QPoint(0, 0), size()), QColor(255, 0, 0, 128));
+    }
+    void keyPressEvent(QKeyEvent *event) override { scanCodes << event->nativeScanCode(); }
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+} // namespace
+
+// Our own overlay windows, the workspace and the global mouse monitor, on the
+// real window manager with Qt on the same display.
+class X11OwnWindowsTest : public DesktopTest
+{
+protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "Qt is not on the X server";
+    }
+
+    // The client window the window manager framed around a Qt window (the Qt window itself).
+    bool managed(QWindow &window)
+    {
+        const auto list = stacking();
+        return std::find(list.begin(), list.end(), quint32(window.winId())) != list.end();
+    }
+    quint32 cardinal(quint32 window, const char *property)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            testConnection(), xcb_get_property(testConnection(), 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 1),
+            nullptr);
+        quint32 value = 0;
+        if (reply && reply->value_len == 1)
+            value = *static_cast<quint32 *>(xcb_get_property_value(reply));
+        free(reply);
+        return value;
+    }
+    int stackIndex(quint32 window)
+    {
+        const auto list = stacking();
+        const auto it = std::find(list.begin(), list.end(), window);
+        return it == list.end() ? -1 : int(it - list.begin());
+    }
+};
+
+TEST_F(X11OwnWindowsTest, AnOverlayStaysAboveOnEveryDesktopTakesNoFocusAndLetsClicksThrough)
+{
+    Client &client = startClient({"--title", "Beneath", "--geometry", "600x400+100+100"});
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == client.window; }));
+
+    Canvas overlay(kOverlayFlags);
+    overlay.setGeometry(200, 200, 300, 200);
+    platform().ownWindows().prepareOverlay(&overlay, WindowLevel::StatusBar);
+    overlay.show();
+    ASSERT_TRUE(waitFor([&] { return managed(overlay) && overlay.isExposed(); }));
+    const quint32 id = quint32(overlay.winId());
+
+    const QList<quint32> states = netWmState(id);
+    EXPECT_TRUE(states.contains(atom("_NET_WM_STATE_ABOVE")));
+    EXPECT_TRUE(states.contains(atom("_NET_WM_STATE_SKIP_TASKBAR")));
+    EXPECT_TRUE(states.contains(atom("_NET_WM_STATE_SKIP_PAGER")));
+    EXPECT_TRUE(waitFor([&] { return cardinal(id, "_NET_WM_DESKTOP") == 0xFFFFFFFF; }));
+    EXPECT_EQ(clientGeometry(id), QRect(200, 200, 300, 200)) << "undecorated, where it was put";
+    settle(100);
+    EXPECT_EQ(activeWindow(), client.window) << "showing an overlay does not take the focus";
+
+    // Clicks pass through to the window beneath.
+    click(QPoint(350, 300));
+    EXPECT_TRUE(waitFor([&] { return client.printed(QStringLiteral("button 1")); }));
+    EXPECT_EQ(overlay.presses, 0);
+
+    // Activating the window beneath keeps the overlay above it.
+    ASSERT_TRUE(platform().workspace().activate(client.pid));
+    settle(100);
+    EXPECT_GT(stackIndex(id), stackIndex(client.window));
+}
+
+TEST_F(X11OwnWindowsTest, OverlaysKeepTheirLevelOrder)
+{
+    Canvas high(kOverlayFlags), low(kOverlayFlags);
+    high.setGeometry(100, 100, 200, 200);
+    low.setGeometry(150, 150, 200, 200);
+    platform().ownWindows().prepareOverlay(&high, WindowLevel::StatusBar);
+    platform().ownWindows().prepareOverlay(&low, WindowLevel::Floating);
+    high.show();
+    ASSERT_TRUE(waitFor([&] { return managed(high) && high.isExposed(); }));
+    low.show(); // shown later, yet below
+    ASSERT_TRUE(waitFor([&] { return managed(low) && low.isExposed(); }));
+    EXPECT_TRUE(waitFor([&] { return stackIndex(quint32(high.winId())) > stackIndex(quint32(low.winId())); }));
+}
+
+TEST_F(X11OwnWindowsTest, TheKeyCapturePanelTakesTheKeyboardWhenTheApplicationActivates)
+{
+    Client &client = startClient({"--title", "Before", "--geometry", "400x300+100+100"});
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == client.window; }));
+    const auto before = platform().workspace().frontmostApplication();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->pid, client.pid);
+
+    Canvas panel(kPanelFlags);
+    panel.setGeometry(0, 0, 400, 300);
+    panel.create();
+    platform().ownWindows().prepareOverlay(&panel, WindowLevel::Floating, true);
+    // As the key blocker does: show, activate the program, make the panel key.
+    panel.show();
+    platform().workspace().activateSelf();
+    panel.requestActivate();
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == quint32(panel.winId()); }));
+    const auto self = platform().workspace().frontmostApplication();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->pid, platform().workspace().ownPid());
+    EXPECT_EQ(self->localizedName, QStringLiteral("Tilvane"));
+
+    pressKey(X11KeyMap::xKeyCode(VirtualKey::M));
+    ASSERT_TRUE(waitFor([&] { return !panel.scanCodes.isEmpty(); }));
+    EXPECT_EQ(platform().keyboardLayout().keyCodeForNativeEvent(panel.scanCodes.first(), 0), VirtualKey::M);
+    EXPECT_FALSE(client.printed(QStringLiteral("key %1 0").arg(X11KeyMap::xKeyCode(VirtualKey::M))));
+
+    // Hidden again, the previous application gets the focus back.
+    panel.hide();
+    ASSERT_TRUE(platform().workspace().activate(client.pid));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == client.window; }));
+}
+
+TEST_F(X11OwnWindowsTest, TheWorkspaceKnowsProcessesAndActivatesThem)
+{
+    Client &first = startClient({"--title", "First", "--class", "FirstApp", "--geometry", "300x200+50+50"});
+    Client &second = startClient({"--title", "Second", "--class", "SecondApp", "--geometry", "300x200+400+50"});
+    Workspace &workspace = platform().workspace();
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == second.window; }));
+    ASSERT_TRUE(workspace.frontmostApplication());
+    EXPECT_EQ(workspace.frontmostApplication()->localizedName, QStringLiteral("SecondApp"));
+
+    EXPECT_TRUE(workspace.activate(first.pid));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == first.window; }));
+    EXPECT_EQ(workspace.application(first.pid)->localizedName, QStringLiteral("FirstApp"));
+    bool listed = false;
+    for (const RunningApplication &app : workspace.runningApplications())
+        listed |= app.pid == second.pid;
+    EXPECT_TRUE(listed);
+
+    EXPECT_FALSE(workspace.isTerminated(first.pid));
+    stopClient(first);
+    EXPECT_TRUE(waitFor([&] { return workspace.isTerminated(first.pid); }));
+    EXPECT_FALSE(workspace.application(first.pid));
+    EXPECT_FALSE(workspace.activate(first.pid));
+    const auto self = workspace.application(workspace.ownPid());
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->activationPolicy, RunningApplication::ActivationPolicy::Accessory);
+}
+
+TEST_F(X11OwnWindowsTest, MouseDownsOutsideOurWindowsReachTheMonitorWithoutBeingTaken)
+{
+    Client &client = startClient({"--title", "Clicked", "--geometry", "300x200+50+50"});
+    Canvas own;
+    own.setGeometry(600, 100, 200, 200);
+    own.show();
+    ASSERT_TRUE(waitFor([&] { return managed(own) && own.isExposed(); }));
+
+    int downs = 0;
+    const int id = platform().globalMouse().addMouseDownMonitor([&] { ++downs; });
+    ASSERT_GT(id, 0);
+    click(QPoint(150, 150));
+    EXPECT_TRUE(waitFor([&] { return downs == 1; }));
+    EXPECT_TRUE(waitFor([&] { return client.printed(QStringLiteral("button 1")); })) << "the click is not taken";
+
+    click(QPoint(700, 200));
+    EXPECT_TRUE(waitFor([&] { return own.presses == 1; }));
+    settle(100);
+    EXPECT_EQ(downs, 1) << "our own windows see their clicks themselves";
+
+    click(QPoint(150, 150), 4); // a wheel step
+    settle(100);
+    EXPECT_EQ(downs, 1);
+
+    platform().globalMouse().removeMonitor(id);
+    click(QPoint(150, 150), 3);
+    EXPECT_TRUE(waitFor([&] { return client.printed(QStringLiteral("button 3")); }));
+    settle(50);
+    EXPECT_EQ(downs, 1);
+}
+
+} // namespace tilvane::test
