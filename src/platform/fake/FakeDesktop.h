@@ -157,6 +157,10 @@ public:
     // --- login items ---
     LoginItems::Status loginStatus = LoginItems::Status::NotRegistered;
     QString loginError; // non-empty: register/unregister fail with it
+    // The status a successful registration leaves (e.g. RequiresApproval).
+    LoginItems::Status loginStatusAfterRegister = LoginItems::Status::Enabled;
+    int loginRegisterCalls = 0;
+    int loginUnregisterCalls = 0;
 
     // --- observers (used by FakeWindowAccess) ---
     struct ObserverEntry

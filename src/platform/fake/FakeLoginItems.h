@@ -12,15 +12,17 @@ public:
     Status status() override { return m_desktop.loginStatus; }
     bool registerItem(QString &error) override
     {
+        ++m_desktop.loginRegisterCalls;
         if (!m_desktop.loginError.isEmpty()) {
             error = m_desktop.loginError;
             return false;
         }
-        m_desktop.loginStatus = Status::Enabled;
+        m_desktop.loginStatus = m_desktop.loginStatusAfterRegister;
         return true;
     }
     bool unregisterItem(QString &error) override
     {
+        ++m_desktop.loginUnregisterCalls;
         if (!m_desktop.loginError.isEmpty()) {
             error = m_desktop.loginError;
             return false;

@@ -1,0 +1,14 @@
+#include "preferences/KeyWindow.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace tilvane {
+
+void closeKeyWindow()
+{
+    if (QWidget *window = QApplication::activeWindow())
+        window->close();
+}
+
+} // namespace tilvane
