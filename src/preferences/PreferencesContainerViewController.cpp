@@ -1,5 +1,7 @@
 #include "preferences/PreferencesContainerViewController.h"
 
+#include "preferences/GeneralPreferencesView.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QTabWidget>
@@ -42,9 +44,13 @@ PreferencesContainerViewController::PreferencesContainerViewController(QWidget *
 {
     m_tabViewController = new QTabWidget(this);
     m_tabViewController->setDocumentMode(true);
-    for (const PaneSpec &spec : kPanes) {
-        const QString title = QString::fromUtf8(spec.title);
-        m_tabViewController->addTab(placeholderPane(title), QIcon::fromTheme(QString::fromUtf8(spec.iconTheme)), title);
+    // Panes are built in this order and shown in tab order.
+    QWidget *general = new GeneralPreferencesView;
+    QWidget *panes[std::size(kPanes)] = {general, nullptr, nullptr, nullptr, nullptr, nullptr};
+    for (size_t i = 0; i < std::size(kPanes); ++i) {
+        const QString title = QString::fromUtf8(kPanes[i].title);
+        QWidget *pane = panes[i] ? panes[i] : placeholderPane(title);
+        m_tabViewController->addTab(pane, QIcon::fromTheme(QString::fromUtf8(kPanes[i].iconTheme)), title);
     }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
