@@ -74,6 +74,10 @@ int TilvaneApp::main(int argc, char **argv)
         QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
         result = QApplication::exec();
     }
+    // Work still queued for the main loop (a window move, an observer's
+    // notice) holds window models whose observers belong to the platform:
+    // drop it while the platform is still there.
+    QCoreApplication::removePostedEvents(nullptr);
     Platform::setCurrent(nullptr);
     return result;
 }
