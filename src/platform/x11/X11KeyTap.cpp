@@ -55,6 +55,7 @@ KeyTap::CreateResult X11KeyTap::create(Callback callback)
 {
     m_callback = std::move(callback);
     m_created = true;
+    qCDebug(lcX11) << "key tap created";
     apply();
     return CreateResult::Created;
 }
@@ -95,6 +96,7 @@ void X11KeyTap::apply()
     }
     if (wanted == m_mode && (wanted != Mode::Keys || keys == m_grabbedKeys))
         return;
+    const bool hadGrabs = m_keyboardGrabbed || !m_grabbedKeys.isEmpty();
     release();
     m_mode = wanted;
     if (wanted == Mode::Keyboard) {
@@ -102,6 +104,8 @@ void X11KeyTap::apply()
         tryGrabKeyboard();
     } else if (wanted == Mode::Keys) {
         grabKeys(keys);
+    } else if (hadGrabs) {
+        qCDebug(lcX11) << "key tap released the keys";
     }
 }
 
@@ -135,6 +139,7 @@ void X11KeyTap::tryGrabKeyboard()
         nullptr));
     if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
         m_keyboardGrabbed = true;
+        qCDebug(lcX11) << "key tap grabbed the keyboard";
         return;
     }
     // Another client (an open menu, a screen locker) holds the keyboard for a moment.
@@ -174,6 +179,7 @@ void X11KeyTap::grabKeys(const QSet<int> &xKeyCodes)
         m_grabbedKeys.insert(key);
     }
     m_x.flush();
+    qCDebug(lcX11) << "key tap grabbed" << m_grabbedKeys.size() << "keys";
 }
 
 TapEvent X11KeyTap::makeEvent(int xKeyCode, quint16 state) const
