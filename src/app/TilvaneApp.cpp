@@ -6,6 +6,7 @@
 #include "system/GlobalEventBlocker.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -57,6 +58,19 @@ int TilvaneApp::main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ColorLogoTransparent.png")));
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Keyboard-driven window manager that lives in the system tray."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption showPreferencesOption(
+        QStringLiteral("show-preferences"),
+        QStringLiteral("Open the preferences window at start-up, as the menu's \"Preferences...\" does."));
+    parser.addOption(showPreferencesOption);
+    parser.process(app); // --help, --version and unknown options end the process here
+    const bool showPreferencesAtStart = parser.isSet(showPreferencesOption);
+
     quitOnTerminationSignals(&app);
 
     Platform::setCurrent(Platform::createDefault());
@@ -72,6 +86,8 @@ int TilvaneApp::main(int argc, char **argv)
         services.showPreferences = [&controller] { controller.showPreferences(); };
         AppDelegate delegate(std::move(services));
         QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+        if (showPreferencesAtStart)
+            QTimer::singleShot(0, &delegate, &AppDelegate::onShowPreferences);
         result = QApplication::exec();
     }
     // Work still queued for the main loop (a window move, an observer's
