@@ -72,34 +72,43 @@ constexpr Id layoutModeRows[] = {Id::activateOverlay, Id::nextLayout, Id::previo
 constexpr Id focusSwitcherRows[] = {Id::focusSwitcher, Id::fsToggleMinimized,
                                     Id::fsToggleAllWindows};
 // On screen Minimize comes before Exit Mode.
-constexpr Id moveResizeRows[] = {Id::moveResize,   Id::mrMoveLeft,     Id::mrMoveRight,
-                                 Id::mrMoveUp,     Id::mrMoveDown,     Id::mrCycleWindows,
-                                 Id::mrMinimize,   Id::mrExitMode};
+constexpr Id moveResizeRows[] = {Id::moveResize, Id::mrMoveLeft, Id::mrMoveRight,
+                                 Id::mrMoveUp,   Id::mrMoveDown, Id::mrCycleWindows,
+                                 Id::mrMinimize, Id::mrExitMode};
 
 // Keys with a fixed name on every keyboard layout.
+struct FixedKeyName
+{
+    int keyCode;
+    const char *name; // UTF-8
+};
+constexpr FixedKeyName fixedKeyNames[] = {
+    {36, "Return"},
+    {48, "Tab"},
+    {49, "Space"},
+    {51, "Delete"},
+    {53, "Escape"},
+    {55, "⌘"},
+    {56, "Shift"},
+    {57, "Caps Lock"},
+    {58, "Option"},
+    {59, "Control"},
+    {60, "Right Shift"},
+    {61, "Right Option"},
+    {62, "Right Control"},
+    {63, "Function"},
+    {123, "←"},
+    {124, "→"},
+    {125, "↓"},
+    {126, "↑"},
+};
+
 QString fixedKeyName(qint64 keyCode)
 {
-    switch (keyCode) {
-    case 36: return QStringLiteral("Return");
-    case 48: return QStringLiteral("Tab");
-    case 49: return QStringLiteral("Space");
-    case 51: return QStringLiteral("Delete");
-    case 53: return QStringLiteral("Escape");
-    case 55: return QStringLiteral("⌘");
-    case 56: return QStringLiteral("Shift");
-    case 57: return QStringLiteral("Caps Lock");
-    case 58: return QStringLiteral("Option");
-    case 59: return QStringLiteral("Control");
-    case 60: return QStringLiteral("Right Shift");
-    case 61: return QStringLiteral("Right Option");
-    case 62: return QStringLiteral("Right Control");
-    case 63: return QStringLiteral("Function");
-    case 123: return QStringLiteral("←");
-    case 124: return QStringLiteral("→");
-    case 125: return QStringLiteral("↓");
-    case 126: return QStringLiteral("↑");
-    default: return {};
-    }
+    for (const FixedKeyName &entry : fixedKeyNames)
+        if (entry.keyCode == keyCode)
+            return QString::fromUtf8(entry.name);
+    return {};
 }
 
 // A stored mask as the rows read it. A value that no 32-bit mask holds only
@@ -138,9 +147,9 @@ ShortcutPreferencesView::ShortcutPreferencesView(QWidget *parent) : QWidget(pare
     body->addWidget(makeBottomBar());
 
     // The stored values change under the pane's feet only with a notice.
-    NotificationCenter::defaultCenter().addObserver(
-        ShortcutSettings::shortcutDidChangeNotification, this,
-        [this](const Notification &) { refresh(); });
+    NotificationCenter::defaultCenter().addObserver(ShortcutSettings::shortcutDidChangeNotification,
+                                                    this,
+                                                    [this](const Notification &) { refresh(); });
     refresh();
 }
 
@@ -500,7 +509,8 @@ QString ShortcutPreferencesView::keyName(qint64 keyCode)
     if (const QString fixed = fixedKeyName(keyCode); !fixed.isEmpty())
         return fixed;
     if (keyCode >= 0 && keyCode <= std::numeric_limits<int>::max()) {
-        const QHash<int, QString> characters = KeyboardLayoutProfile::current().keyCodeToCharacter();
+        const QHash<int, QString> characters =
+            KeyboardLayoutProfile::current().keyCodeToCharacter();
         if (const auto found = characters.constFind(int(keyCode)); found != characters.cend())
             return found.value();
     }

@@ -4,7 +4,6 @@
 #include "preferences/ShortcutSettings.h"
 
 #include <QWidget>
-
 #include <array>
 
 class QCheckBox;

@@ -109,7 +109,7 @@ std::optional<int> ShortcutPreferencesViewModel::keyCode(const QKeyEvent &event)
     if (qtKey == Qt::Key_Backtab)
         qtKey = Qt::Key_Tab;
     return Platform::current().keyboardLayout().keyCodeForNativeEvent(event.nativeScanCode(),
-                                                                       qtKey);
+                                                                      qtKey);
 }
 
 bool ShortcutPreferencesViewModel::eventFilter(QObject *watched, QEvent *event)

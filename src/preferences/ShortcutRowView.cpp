@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-
 #include <algorithm>
 
 namespace tilvane {
@@ -113,7 +112,8 @@ void ShortcutRowView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal width = boxStrokeWidth();
     // The stroke is centred on the box's edge, as an outline of its frame.
-    const QRectF box = QRectF(m_box->geometry()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    const QRectF box =
+        QRectF(m_box->geometry()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
     painter.setPen(QPen(boxStrokeColor(), width));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box, boxCornerRadius, boxCornerRadius);
@@ -157,7 +157,8 @@ void ShortcutRowView::fitTitle()
 {
     // One line in the fixed column: a title too long for it is cut short
     // with an ellipsis and shown whole as the tooltip.
-    const QString shown = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, titleWidth);
+    const QString shown =
+        m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, titleWidth);
     m_title->setText(shown);
     m_title->setToolTip(shown == m_fullTitle ? QString() : m_fullTitle);
 }

@@ -11,8 +11,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -21,9 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace tilvane {
@@ -145,7 +143,10 @@ protected:
     {
         return child<QCheckBox>(QStringLiteral("resizeModifier:%1").arg(bit, 0, 16));
     }
-    QComboBox *popupPicker() const { return child<QComboBox>(QStringLiteral("popupPositionPicker")); }
+    QComboBox *popupPicker() const
+    {
+        return child<QComboBox>(QStringLiteral("popupPositionPicker"));
+    }
     QMessageBox *resetConfirmation() const
     {
         return pane->findChild<QMessageBox *>(QStringLiteral("resetConfirmation"));
@@ -178,7 +179,8 @@ std::string outline(QWidget *box)
             lines << label->text();
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             lines << button->text();
-        } else if (auto *frame = qobject_cast<QFrame *>(w); frame && frame->frameShape() == QFrame::HLine) {
+        } else if (auto *frame = qobject_cast<QFrame *>(w);
+                   frame && frame->frameShape() == QFrame::HLine) {
             lines << QStringLiteral("--");
         } else {
             QStringList parts;
@@ -209,25 +211,25 @@ TEST_F(ShortcutPaneTest, BoxesHoldTheirRowsAndTextsInOrder)
     EXPECT_EQ(outline(child<QGroupBox>(QStringLiteral("header"))),
               lines({"Keyboard Layout", "QWERTY | Colemak | Colemak-DH | Dvorak",
                      "Reset All Shortcuts"}));
-    EXPECT_EQ(outline(child<QGroupBox>(QStringLiteral("layoutModeGroup"))),
-              lines({"Layout Mode", "--", "row Activate", "row Next Layout",
-                           "row Previous Layout", "row Next Screen", "row Previous Screen", "--",
-                           "Focus Switcher", "row Activate", "row Toggle Minimized",
-                           "row Toggle Frames / List", "Popup position | [picker]"}));
-    EXPECT_EQ(outline(child<QGroupBox>(QStringLiteral("moveResizeModeGroup"))),
-              lines({"Move/Resize Mode", "--", "row Activate", "row Move Left",
-                           "row Move Right", "row Move Up", "row Move Down", "row Cycle Windows",
-                           "row Minimize", "row Exit Mode", "--",
-                           "Resize modifier | ⇧ Shift | ⌘ Command | ⌥ Option | ⌃ Control"}));
+    EXPECT_EQ(
+        outline(child<QGroupBox>(QStringLiteral("layoutModeGroup"))),
+        lines({"Layout Mode", "--", "row Activate", "row Next Layout", "row Previous Layout",
+               "row Next Screen", "row Previous Screen", "--", "Focus Switcher", "row Activate",
+               "row Toggle Minimized", "row Toggle Frames / List", "Popup position | [picker]"}));
+    EXPECT_EQ(
+        outline(child<QGroupBox>(QStringLiteral("moveResizeModeGroup"))),
+        lines({"Move/Resize Mode", "--", "row Activate", "row Move Left", "row Move Right",
+               "row Move Up", "row Move Down", "row Cycle Windows", "row Minimize", "row Exit Mode",
+               "--", "Resize modifier | ⇧ Shift | ⌘ Command | ⌥ Option | ⌃ Control"}));
     EXPECT_EQ(child<QPushButton>(QStringLiteral("closeButton"))->text(), "Close");
 
     QStringList options;
     for (int i = 0; i < popupPicker()->count(); ++i)
         options << popupPicker()->itemText(i) + "=" + popupPicker()->itemData(i).toString();
-    EXPECT_EQ(options, QStringList({"Top Left=topLeft", "Top=top", "Top Right=topRight",
-                                    "Left=leading", "Center=center", "Right=trailing",
-                                    "Bottom Left=bottomLeft", "Bottom=bottom",
-                                    "Bottom Right=bottomRight"}));
+    EXPECT_EQ(options,
+              QStringList({"Top Left=topLeft", "Top=top", "Top Right=topRight", "Left=leading",
+                           "Center=center", "Right=trailing", "Bottom Left=bottomLeft",
+                           "Bottom=bottom", "Bottom Right=bottomRight"}));
 }
 
 TEST_F(ShortcutPaneTest, RowsAreTiedToTheirSettings)
@@ -319,7 +321,8 @@ struct ProfileCase
 
 class RecordingUnderProfile : public ShortcutPaneTest,
                               public ::testing::WithParamInterface<ProfileCase>
-{};
+{
+};
 
 TEST_P(RecordingUnderProfile, StoresKeyCodeAndMaskAndPostsOnce)
 {
@@ -367,7 +370,8 @@ void PrintTo(const KeyCase &c, std::ostream *os)
 }
 
 class RecordingKey : public ShortcutPaneTest, public ::testing::WithParamInterface<KeyCase>
-{};
+{
+};
 
 TEST_P(RecordingKey, StoresWhatThePressMeans)
 {
@@ -403,7 +407,8 @@ TEST_F(ShortcutPaneTest, EscapeWhileRecordingIsRecordedAndDoesNotCloseTheWindow)
     activateWindow();
     store(Id::mrExitMode, 12, 0);
     record(Id::mrExitMode);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pane, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pane,
+                    Qt::Key_Escape);
     EXPECT_EQ(stored(Id::mrExitMode), (ShortcutSettings::Shortcut{53, 0}));
     EXPECT_EQ(rowText(Id::mrExitMode), "Escape");
     EXPECT_EQ(posts, 1);
@@ -412,7 +417,8 @@ TEST_F(ShortcutPaneTest, EscapeWhileRecordingIsRecordedAndDoesNotCloseTheWindow)
     EXPECT_EQ(window->closeEvents, 0);
 
     // Not recording, Escape is the Close button's key.
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pane, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pane,
+                    Qt::Key_Escape);
     drainEvents();
     EXPECT_EQ(window->closeEvents, 1);
     EXPECT_FALSE(window->isVisible());
@@ -578,9 +584,9 @@ TEST_F(ShortcutPaneTest, RecorderStoresKeyCodeBeforeModifiersThenPosts)
     model.startRecording(&ShortcutPreferencesView::carbonModifiers);
     model.startRecording([](quint64) { return 0xFFFFu; }); // already recording: ignored
     // Caps Lock, numeric pad and function bits, and device-dependent bits, are dropped.
-    EXPECT_TRUE(model.handleKeyDown(
-        124, ModifierFlag::Shift | ModifierFlag::CapsLock | ModifierFlag::NumericPad |
-                 ModifierFlag::Function | 0x400000 | 0x2));
+    EXPECT_TRUE(model.handleKeyDown(124, ModifierFlag::Shift | ModifierFlag::CapsLock |
+                                             ModifierFlag::NumericPad | ModifierFlag::Function |
+                                             0x400000 | 0x2));
     EXPECT_EQ(calls, QStringList({"key 124", "mask 200", "post"}));
 }
 
@@ -591,12 +597,14 @@ TEST_F(ShortcutPaneTest, ResetCancelledWritesNothing)
     showPane();
     store(Id::activateOverlay, 12, 0x1000);
     const QJsonObject before = snapshot();
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("resetAllShortcutsButton")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("resetAllShortcutsButton")),
+                      Qt::LeftButton);
     EXPECT_TRUE(pane->showResetConfirm());
     QMessageBox *box = resetConfirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "Reset all shortcuts to defaults?");
-    EXPECT_EQ(box->informativeText(), "This will discard your current keyboard shortcut customizations.");
+    EXPECT_EQ(box->informativeText(),
+              "This will discard your current keyboard shortcut customizations.");
     QStringList buttons;
     for (QAbstractButton *button : box->buttons())
         buttons << button->text();
@@ -625,7 +633,8 @@ TEST_F(ShortcutPaneTest, ResetConfirmedWritesEveryDefaultOnce)
         store(id, 100, 0x1000);
     pane->refresh();
 
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("resetAllShortcutsButton")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("resetAllShortcutsButton")),
+                      Qt::LeftButton);
     ASSERT_NE(resetConfirmation(), nullptr);
     resetConfirmation()->findChild<QPushButton *>(QStringLiteral("confirmReset"))->click();
     drainEvents();
@@ -765,14 +774,16 @@ void PrintTo(const TextCase &c, std::ostream *os)
 }
 
 class DisplayText : public test::FakePlatformTest, public ::testing::WithParamInterface<TextCase>
-{};
+{
+};
 
 TEST_P(DisplayText, ShowsStoredShortcut)
 {
     const TextCase &c = GetParam();
     if (c.profile)
         defaults().setString(KeyboardLayoutProfile::defaultsKey, QString::fromUtf8(c.profile));
-    EXPECT_EQ(ShortcutPreferencesView::displayText({c.keyCode, c.modifiers}), QString::fromUtf8(c.shown));
+    EXPECT_EQ(ShortcutPreferencesView::displayText({c.keyCode, c.modifiers}),
+              QString::fromUtf8(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -795,8 +806,9 @@ TEST(ShortcutTexts, CarbonModifiersKeepOnlyTheFourModifiers)
     EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::Shift), 0x200u);
     EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::Option), 0x800u);
     EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::Control), 0x1000u);
-    EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::CapsLock | ModifierFlag::NumericPad |
-                                                       0x400000 | ModifierFlag::Function),
+    EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::CapsLock |
+                                                       ModifierFlag::NumericPad | 0x400000 |
+                                                       ModifierFlag::Function),
               0u);
     EXPECT_EQ(ShortcutPreferencesView::modifierSymbols(0x1B00), "⌘⇧⌥⌃");
     EXPECT_EQ(ShortcutPreferencesView::modifierSymbols(0x1800), "⌥⌃");
