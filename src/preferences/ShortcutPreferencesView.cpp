@@ -146,7 +146,7 @@ ShortcutPreferencesView::ShortcutPreferencesView(QWidget *parent) : QWidget(pare
     body->addWidget(line);
     body->addWidget(makeBottomBar());
 
-    // The stored values change under the pane's feet only with a notice.
+    // Shortcut writes made elsewhere are announced: show them at once.
     NotificationCenter::defaultCenter().addObserver(ShortcutSettings::shortcutDidChangeNotification,
                                                     this,
                                                     [this](const Notification &) { refresh(); });
