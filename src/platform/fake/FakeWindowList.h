@@ -18,7 +18,8 @@ public:
             if (w.minimized || !w.onScreen)
                 continue;
             const FakeDesktop::App *app = m_desktop.app(w.pid);
-            out.append({w.pid, app ? app->name : QString(), w.title, w.frame, w.layer, w.id});
+            out.append({w.pid, app ? app->name : QString(), w.title, w.listBounds.value_or(w.frame),
+                        w.layer, w.id});
         }
         return out;
     }
