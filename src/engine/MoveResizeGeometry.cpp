@@ -6,7 +6,8 @@
 
 namespace tilvane {
 
-QRectF MoveResizeGeometry::proposedFrame(const QRectF &current, Direction direction, bool resize, double step)
+QRectF MoveResizeGeometry::proposedFrame(const QRectF &current, Direction direction, bool resize,
+                                         double step)
 {
     const double x = current.x(), y = current.y(), w = current.width(), h = current.height();
     if (!resize) {
@@ -34,8 +35,8 @@ QRectF MoveResizeGeometry::proposedFrame(const QRectF &current, Direction direct
     return current;
 }
 
-QRectF MoveResizeGeometry::clampedFrame(const QRectF &proposed, bool resize, const ScreenInfo &screen,
-                                        const QList<ScreenInfo> &screens)
+QRectF MoveResizeGeometry::clampedFrame(const QRectF &proposed, bool resize,
+                                        const ScreenInfo &screen, const QList<ScreenInfo> &screens)
 {
     const QRectF s = visibleFrameInAXCoordinates(screen, screens);
     QRectF p = proposed;
@@ -60,14 +61,15 @@ QRectF MoveResizeGeometry::clampedFrame(const QRectF &proposed, bool resize, con
     return p;
 }
 
-QRectF MoveResizeGeometry::visibleFrameInAXCoordinates(const ScreenInfo &screen, const QList<ScreenInfo> &screens)
+QRectF MoveResizeGeometry::visibleFrameInAXCoordinates(const ScreenInfo &screen,
+                                                       const QList<ScreenInfo> &screens)
 {
     const double primaryHeight = screens.isEmpty() ? 0.0 : screens.first().frame.height();
     return ScreensModel::flipped(screen.visibleFrame, primaryHeight);
 }
 
-bool MoveResizeGeometry::hasAdjacentScreen(const ScreenInfo &screen, const QList<ScreenInfo> &screens, int dx,
-                                           int dy)
+bool MoveResizeGeometry::hasAdjacentScreen(const ScreenInfo &screen,
+                                           const QList<ScreenInfo> &screens, int dx, int dy)
 {
     // AppKit coordinates: y grows upwards, so "above" is towards maxY.
     const QRectF f = screen.frame;

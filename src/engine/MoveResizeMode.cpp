@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
-
+#include <algorithm>
 #include <limits>
 
 namespace tilvane {
@@ -128,13 +128,15 @@ void MoveResizeMode::start()
         return;
     blocker->unblockAll();
     const MoveResizeSettings &s = state->settings;
-    const QSet<int> keys{s.moveLeftKeyCode,     s.moveRightKeyCode, s.moveDownKeyCode, s.moveUpKeyCode,
-                         s.cycleWindowsKeyCode, s.minimizeKeyCode,  s.exitModeKeyCode};
+    const QSet<int> keys{s.moveLeftKeyCode, s.moveRightKeyCode,    s.moveDownKeyCode,
+                         s.moveUpKeyCode,   s.cycleWindowsKeyCode, s.minimizeKeyCode,
+                         s.exitModeKeyCode};
     for (int keyCode : keys)
         blocker->block(keyCode);
     QPointer<MainController> weakController(&controller);
     std::weak_ptr<State> weakState = state;
-    blocker->setOnBlockKey([weakController, weakState](int keyCode, const QString &, quint64 modifierFlags) {
+    blocker->setOnBlockKey([weakController, weakState](int keyCode, const QString &,
+                                                       quint64 modifierFlags) {
         const auto locked = weakState.lock();
         if (weakController && locked)
             weakController->moveResizeMode().moveResizeKeyHandler(locked, keyCode, modifierFlags);
@@ -147,8 +149,9 @@ QList<WindowInfo> MoveResizeMode::snapshotWindows()
     const qint64 ownPid = platform.workspace().ownPid();
     QList<WindowInfo> list;
     for (const WindowListEntry &entry : platform.windowList().onScreenWindows()) {
-        if (entry.pid < std::numeric_limits<qint32>::min() || entry.pid > std::numeric_limits<qint32>::max() ||
-            entry.pid == ownPid || entry.layer != 0)
+        if (entry.pid < std::numeric_limits<qint32>::min() ||
+            entry.pid > std::numeric_limits<qint32>::max() || entry.pid == ownPid ||
+            entry.layer != 0)
             continue;
         if (entry.bounds.width() > 50 && entry.bounds.height() > 50)
             list.append({qint32(entry.pid), entry.bounds});
@@ -161,7 +164,8 @@ bool MoveResizeMode::isActive(const State &state) const
     return m_state.get() == &state && m_controller.m_moveResizeElement != nullptr;
 }
 
-void MoveResizeMode::moveResizeKeyHandler(const std::shared_ptr<State> &state, int keyCode, quint64 modifierFlags)
+void MoveResizeMode::moveResizeKeyHandler(const std::shared_ptr<State> &state, int keyCode,
+                                          quint64 modifierFlags)
 {
     // A key swallowed just before the mode ended arrives afterwards: drop it.
     if (!isActive(*state))
@@ -185,7 +189,8 @@ void MoveResizeMode::moveResizeKeyHandler(const std::shared_ptr<State> &state, i
         exitMode();
 }
 
-void MoveResizeMode::arrowPressed(State &state, MoveResizeGeometry::Direction direction, bool resize)
+void MoveResizeMode::arrowPressed(State &state, MoveResizeGeometry::Direction direction,
+                                  bool resize)
 {
     // A snapped window stays put for the resistance's count of presses.
     if (state.snapped) {
@@ -207,9 +212,9 @@ void MoveResizeMode::arrowPressed(State &state, MoveResizeGeometry::Direction di
             screenFrames.append(screen.frame);
         const bool alongX = direction == MoveResizeGeometry::Direction::left ||
                             direction == MoveResizeGeometry::Direction::right;
-        const SnapCalculator::Result snap =
-            SnapCalculator::snappedFrame(proposed, alongX, !alongX, current.topLeft(), state.windowList,
-                                         state.currentFrame, state.settings.snapThreshold, screenFrames);
+        const SnapCalculator::Result snap = SnapCalculator::snappedFrame(
+            proposed, alongX, !alongX, current.topLeft(), state.windowList, state.currentFrame,
+            state.settings.snapThreshold, screenFrames);
         if (snap.snapped) {
             proposed = snap.frame;
             state.snapped = true;
@@ -235,7 +240,8 @@ void MoveResizeMode::cycle(State &state, bool backwards)
     const int n = int(state.windowList.size());
     if (n == 0)
         return;
-    state.currentIndex = backwards ? (state.currentIndex - 1 + n) % n : (state.currentIndex + 1) % n;
+    state.currentIndex =
+        backwards ? (state.currentIndex - 1 + n) % n : (state.currentIndex + 1) % n;
     cycleToWindow(state, state.currentIndex);
 }
 
@@ -305,8 +311,9 @@ void MoveResizeMode::minimizeCurrentWindow(const std::shared_ptr<State> &shared)
     }
 
     const QRectF minimizedFrame = state.currentFrame;
-    state.windowList.removeIf(
-        [&minimizedFrame](const WindowInfo &info) { return WindowElementModel::framesMatch(info.bounds, minimizedFrame); });
+    state.windowList.removeIf([&minimizedFrame](const WindowInfo &info) {
+        return WindowElementModel::framesMatch(info.bounds, minimizedFrame);
+    });
     state.currentElement->hideOverlay();
 
     if (state.windowList.isEmpty()) {
@@ -324,7 +331,9 @@ void MoveResizeMode::minimizeCurrentWindow(const std::shared_ptr<State> &shared)
     selectWindow(state, state.currentIndex);
 
     const std::weak_ptr<State> weak = shared;
-    QTimer::singleShot(blinkStepMs, &m_context, [this, weak] { blinkHideStep(weak, [this, weak] { blinkShowStep(weak); }); });
+    QTimer::singleShot(blinkStepMs, &m_context, [this, weak] {
+        blinkHideStep(weak, [this, weak] { blinkShowStep(weak); });
+    });
 }
 
 void MoveResizeMode::updateWindowList(State &state)
@@ -362,7 +371,8 @@ void MoveResizeMode::endSnap(State &state)
     hideSnapTarget();
 }
 
-std::shared_ptr<WindowElementModel> MoveResizeMode::activeElement(const std::weak_ptr<State> &weak) const
+std::shared_ptr<WindowElementModel>
+MoveResizeMode::activeElement(const std::weak_ptr<State> &weak) const
 {
     const auto state = weak.lock();
     if (!state || !isActive(*state))
@@ -386,8 +396,9 @@ void MoveResizeMode::blinkShowStep(const std::weak_ptr<State> &state)
     if (!element)
         return;
     element->showOverlay();
-    QTimer::singleShot(blinkStepMs, &m_context,
-                       [this, state] { blinkHideStep(state, [this, state] { blinkFinalShowStep(state); }); });
+    QTimer::singleShot(blinkStepMs, &m_context, [this, state] {
+        blinkHideStep(state, [this, state] { blinkFinalShowStep(state); });
+    });
 }
 
 void MoveResizeMode::blinkFinalShowStep(const std::weak_ptr<State> &state)
@@ -407,7 +418,8 @@ void MoveResizeMode::showSnapTargetOverlay(const QRectF &frame)
     const double width = storedWidth > 0 ? storedWidth : DefaultSnapTargetBorderWidth;
     const qint64 storedRadius = defaults.integerForKey(CornerRadiusKey);
     const double radius = storedRadius >= 1 ? double(storedRadius) : DefaultCornerRadius;
-    const bool glow = defaults.isBool(SnapTargetGlowKey) ? defaults.boolForKey(SnapTargetGlowKey) : true;
+    const bool glow =
+        defaults.isBool(SnapTargetGlowKey) ? defaults.boolForKey(SnapTargetGlowKey) : true;
 
     std::unique_ptr<OverlayFrameWindowController> &overlay = m_controller.m_snapTargetOverlay;
     if (overlay)

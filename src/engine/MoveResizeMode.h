@@ -7,7 +7,6 @@
 #include <QList>
 #include <QObject>
 #include <QRectF>
-
 #include <functional>
 #include <memory>
 
@@ -61,7 +60,8 @@ private:
 
     void start();
     // The blocker's key handler while the mode is on.
-    void moveResizeKeyHandler(const std::shared_ptr<State> &state, int keyCode, quint64 modifierFlags);
+    void moveResizeKeyHandler(const std::shared_ptr<State> &state, int keyCode,
+                              quint64 modifierFlags);
     void arrowPressed(State &state, MoveResizeGeometry::Direction direction, bool resize);
     void cycle(State &state, bool backwards);
     // Selects the window at `index` of the snapshot (kept in range by the

@@ -30,7 +30,8 @@ struct Candidate
 
 } // namespace
 
-std::optional<QRectF> SnapCalculator::homeRectangle(const QRectF &frame, const QList<QRectF> &screenFrames)
+std::optional<QRectF> SnapCalculator::homeRectangle(const QRectF &frame,
+                                                    const QList<QRectF> &screenFrames)
 {
     if (screenFrames.isEmpty())
         return std::nullopt;
@@ -50,8 +51,9 @@ std::optional<QRectF> SnapCalculator::homeRectangle(const QRectF &frame, const Q
     return ScreensModel::flipped(*best, primaryHeight);
 }
 
-SnapCalculator::Result SnapCalculator::snappedFrame(const QRectF &proposed, bool alongX, bool alongY,
-                                                    const QPointF &anchor, const QList<WindowInfo> &windowList,
+SnapCalculator::Result SnapCalculator::snappedFrame(const QRectF &proposed, bool alongX,
+                                                    bool alongY, const QPointF &anchor,
+                                                    const QList<WindowInfo> &windowList,
                                                     const QRectF &currentFrame, double threshold,
                                                     const QList<QRectF> &screenFrames)
 {
@@ -67,7 +69,7 @@ SnapCalculator::Result SnapCalculator::snappedFrame(const QRectF &proposed, bool
     QRectF takenTarget;
 
     // Offers the four candidates of one axis of neighbour `n`.
-    auto consider = [&](const Candidate (&candidates)[4], bool xAxis, const QRectF &n) {
+    auto consider = [&](const Candidate(&candidates)[4], bool xAxis, const QRectF &n) {
         const double origin = xAxis ? p.x() : p.y();
         const double anchorCoordinate = xAxis ? anchor.x() : anchor.y();
         for (const Candidate &candidate : candidates) {
@@ -90,13 +92,17 @@ SnapCalculator::Result SnapCalculator::snappedFrame(const QRectF &proposed, bool
         if (home && !contains(*home, n.center()))
             continue;
         if (alongX && n.top() < p.bottom() && p.top() < n.bottom()) {
-            const Candidate candidates[4] = {
-                {p.left(), n.right()}, {p.left(), n.left()}, {p.right(), n.left()}, {p.right(), n.right()}};
+            const Candidate candidates[4] = {{p.left(), n.right()},
+                                             {p.left(), n.left()},
+                                             {p.right(), n.left()},
+                                             {p.right(), n.right()}};
             consider(candidates, true, n);
         }
         if (alongY && n.left() < p.right() && p.left() < n.right()) {
-            const Candidate candidates[4] = {
-                {p.top(), n.bottom()}, {p.top(), n.top()}, {p.bottom(), n.top()}, {p.bottom(), n.bottom()}};
+            const Candidate candidates[4] = {{p.top(), n.bottom()},
+                                             {p.top(), n.top()},
+                                             {p.bottom(), n.top()},
+                                             {p.bottom(), n.bottom()}};
             consider(candidates, false, n);
         }
     }

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
-
 #include <optional>
 
 namespace tilvane {
@@ -40,13 +39,15 @@ public:
     // screen's frame in AppKit coordinates, the primary display first.
     // Neighbours whose centre lies off the screen that holds most of the
     // proposed frame are ignored.
-    static Result snappedFrame(const QRectF &proposed, bool alongX, bool alongY, const QPointF &anchor,
-                               const QList<WindowInfo> &windowList, const QRectF &currentFrame, double threshold,
+    static Result snappedFrame(const QRectF &proposed, bool alongX, bool alongY,
+                               const QPointF &anchor, const QList<WindowInfo> &windowList,
+                               const QRectF &currentFrame, double threshold,
                                const QList<QRectF> &screenFrames);
 
     // The screen frame (Accessibility coordinates) that overlaps `frame`
     // most; the first of equal overlaps; none without a positive overlap.
-    static std::optional<QRectF> homeRectangle(const QRectF &frame, const QList<QRectF> &screenFrames);
+    static std::optional<QRectF> homeRectangle(const QRectF &frame,
+                                               const QList<QRectF> &screenFrames);
 };
 
 } // namespace tilvane
