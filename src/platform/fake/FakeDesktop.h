@@ -98,6 +98,8 @@ public:
     std::map<qint64, App> apps;
     std::optional<qint64> frontmostPid;
     qint64 ownPid;
+    // How many times the on-screen window list was read.
+    int windowListReads = 0;
 
     // What the engine did, in order: "raise <id>", "activate <pid>",
     // "setPosition <id> x,y", "setSize <id> w,h", "setMinimized <id> true|false",

@@ -12,6 +12,7 @@ public:
     explicit FakeWindowList(FakeDesktop &desktop) : m_desktop(desktop) {}
     QList<WindowListEntry> onScreenWindows() override
     {
+        ++m_desktop.windowListReads;
         QList<WindowListEntry> out;
         for (quint64 id : m_desktop.stacking) {
             const FakeDesktop::Window &w = m_desktop.windows.at(id);
