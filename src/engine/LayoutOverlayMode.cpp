@@ -50,6 +50,14 @@ bool matches(const OverlayKey &key, int keyCode, quint32 mask)
     return keyCode == storedKeyCode && mask == quint32(storedMask);
 }
 
+// Whether typed text starts with a numeric character (by code point, so
+// digits outside the basic plane count too).
+bool isNumeric(const QString &character)
+{
+    const QList<uint> codePoints = character.left(2).toUcs4();
+    return !codePoints.isEmpty() && QChar::isNumber(char32_t(codePoints.first()));
+}
+
 std::any screensValue(const std::optional<ScreensModel> &screens)
 {
     return screens ? std::any(*screens) : std::any();
@@ -78,11 +86,14 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens, std::sh
         printLine(QStringLiteral("Overlay suppressed: shortcuts paused"));
         return;
     }
-    if (!window)
+    if (!window) {
+        // Only a fresh capture is checked: the window that a layout or screen
+        // key hands back is the one the overlay opened for, and stays so.
         window = WindowElementModel::create();
-    if (!window || !window->hasWindowElement()) {
-        printLine(QStringLiteral("Frontmost element invalid; cannot show overlay"));
-        return;
+        if (!window->hasWindowElement()) {
+            printLine(QStringLiteral("Frontmost element invalid; cannot show overlay"));
+            return;
+        }
     }
     if (!screens) {
         const auto rect = window->windowRect();
@@ -107,10 +118,15 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens, std::sh
         cells.append(QRectF(w.bottom_left_x, w.bottom_left_y, w.top_right_x, w.top_right_y));
         letterToCell.insert(kCellLetters[i], cells.last());
     }
-    // A cell shows the letter of the last rectangle equal to it.
+    // A cell shows the letter of the last rectangle equal to it (exactly:
+    // QRectF's own comparison is fuzzy).
     auto drawnLetter = [&cells](qsizetype i) {
+        const auto same = [](const QRectF &a, const QRectF &b) {
+            return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() &&
+                   a.height() == b.height();
+        };
         for (qsizetype j = cells.size() - 1; j > i; --j)
-            if (cells[j] == cells[i])
+            if (same(cells[j], cells[i]))
                 return kCellLetters[j];
         return kCellLetters[i];
     };
@@ -149,7 +165,7 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens, std::sh
                 c.handle(Action::previousScreen, Args{screensValue(ScreensModel::previous()), window});
             } else if (keyCode == VirtualKey::Escape) {
                 c.handle(Action::cancel);
-            } else if (!character.isEmpty() && character.at(0).isNumber()) {
+            } else if (isNumeric(character)) {
                 if (const auto id = c.m_layoutsManager.layoutID(character))
                     c.handle(Action::jumpToLayout, Args{*id, token, window});
             } else {

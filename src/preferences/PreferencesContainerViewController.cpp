@@ -1,6 +1,7 @@
 #include "preferences/PreferencesContainerViewController.h"
 
 #include "preferences/GeneralPreferencesView.h"
+#include "preferences/ShortcutPreferencesView.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -46,7 +47,8 @@ PreferencesContainerViewController::PreferencesContainerViewController(QWidget *
     m_tabViewController->setDocumentMode(true);
     // Panes are built in this order and shown in tab order.
     QWidget *general = new GeneralPreferencesView;
-    QWidget *panes[std::size(kPanes)] = {general, nullptr, nullptr, nullptr, nullptr, nullptr};
+    QWidget *shortcuts = new ShortcutPreferencesView;
+    QWidget *panes[std::size(kPanes)] = {general, shortcuts, nullptr, nullptr, nullptr, nullptr};
     for (size_t i = 0; i < std::size(kPanes); ++i) {
         const QString title = QString::fromUtf8(kPanes[i].title);
         QWidget *pane = panes[i] ? panes[i] : placeholderPane(title);

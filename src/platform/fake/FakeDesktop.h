@@ -44,6 +44,7 @@ public:
         QSizeF minimumSize{0, 0};    // the application refuses smaller sizes
         QHash<QString, int> readErrors;  // attribute -> AXError returned on read
         QHash<QString, int> writeErrors; // attribute -> AXError returned on write
+        std::optional<QRectF> listBounds; // set: what the window list reports instead of `frame`
     };
     struct App
     {
@@ -97,11 +98,15 @@ public:
     std::map<qint64, App> apps;
     std::optional<qint64> frontmostPid;
     qint64 ownPid;
+    // How many times the on-screen window list was read.
+    int windowListReads = 0;
 
     // What the engine did, in order: "raise <id>", "activate <pid>",
     // "setPosition <id> x,y", "setSize <id> w,h", "setMinimized <id> true|false",
     // "openUrl <url>", "activateSelf", "relaunch".
     QStringList ops;
+    // Accessibility reads the engine made, by attribute name (every element).
+    QHash<QString, int> attributeReads;
 
     // --- keyboard ---
     // Presses a key: the tap (if enabled) sees it first; what passes reaches

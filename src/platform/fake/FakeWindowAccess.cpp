@@ -50,6 +50,7 @@ AXElement FakeWindowAccess::applicationElement(qint64 pid)
 int FakeWindowAccess::copyAttribute(const AXElement &element, const QString &attribute, AXValue &value)
 {
     value = std::monostate{};
+    ++m_desktop.attributeReads[attribute];
     if (element.kind == AXElement::Kind::Application) {
         FakeDesktop::App *app = m_desktop.app(element.pid);
         if (!app || app->terminated)

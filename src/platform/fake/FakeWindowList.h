@@ -12,13 +12,15 @@ public:
     explicit FakeWindowList(FakeDesktop &desktop) : m_desktop(desktop) {}
     QList<WindowListEntry> onScreenWindows() override
     {
+        ++m_desktop.windowListReads;
         QList<WindowListEntry> out;
         for (quint64 id : m_desktop.stacking) {
             const FakeDesktop::Window &w = m_desktop.windows.at(id);
             if (w.minimized || !w.onScreen)
                 continue;
             const FakeDesktop::App *app = m_desktop.app(w.pid);
-            out.append({w.pid, app ? app->name : QString(), w.title, w.frame, w.layer, w.id});
+            out.append({w.pid, app ? app->name : QString(), w.title, w.listBounds.value_or(w.frame),
+                        w.layer, w.id});
         }
         return out;
     }

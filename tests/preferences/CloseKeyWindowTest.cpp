@@ -1,4 +1,4 @@
-#include "preferences/KeyWindow.h"
+#include "preferences/CloseKeyWindow.h"
 
 #include "platform/NotificationCenter.h"
 #include "preferences/PreferencesWindowController.h"
@@ -38,9 +38,9 @@ bool showAndActivate(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
-using KeyWindowTest = FakePlatformTest;
+using CloseKeyWindowTest = FakePlatformTest;
 
-TEST_F(KeyWindowTest, ClosesOnlyTheActiveWindow)
+TEST_F(CloseKeyWindowTest, ClosesOnlyTheActiveWindow)
 {
     Window behind;
     Window front;
@@ -53,7 +53,7 @@ TEST_F(KeyWindowTest, ClosesOnlyTheActiveWindow)
     EXPECT_TRUE(behind.isVisible());
 }
 
-TEST_F(KeyWindowTest, WindowMayRefuseToClose)
+TEST_F(CloseKeyWindowTest, WindowMayRefuseToClose)
 {
     Window window(false);
     ASSERT_TRUE(showAndActivate(&window));
@@ -62,7 +62,7 @@ TEST_F(KeyWindowTest, WindowMayRefuseToClose)
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(KeyWindowTest, NothingHappensWithoutAnActiveWindow)
+TEST_F(CloseKeyWindowTest, NothingHappensWithoutAnActiveWindow)
 {
     Window window;
     ASSERT_TRUE(showAndActivate(&window));
@@ -72,7 +72,7 @@ TEST_F(KeyWindowTest, NothingHappensWithoutAnActiveWindow)
     EXPECT_EQ(window.closeEvents, 0);
 }
 
-TEST_F(KeyWindowTest, ClosingThePreferencesWindowAnnouncesItOnce)
+TEST_F(CloseKeyWindowTest, ClosingThePreferencesWindowAnnouncesItOnce)
 {
     PreferencesWindowController controller;
     int posted = 0;

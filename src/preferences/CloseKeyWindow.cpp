@@ -1,4 +1,4 @@
-#include "preferences/KeyWindow.h"
+#include "preferences/CloseKeyWindow.h"
 
 #include <QApplication>
 #include <QWidget>
