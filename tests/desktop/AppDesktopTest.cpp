@@ -191,6 +191,57 @@ bool AppDesktopTest::waitForTap(const QString &text, qsizetype mark, int timeout
                                          << m_stdout.join('\n').toStdString();
 }
 
+::testing::AssertionResult AppDesktopTest::pressAndWaitForKeyGrabs(int virtualKey, quint16 xModifiers)
+{
+    static const QRegularExpression grabbedKeys(QStringLiteral("key tap grabbed \\d+ keys"));
+    const qsizetype mark = tapMark();
+    pressVirtualKey(virtualKey, xModifiers);
+    const bool grabbed = waitFor([&] {
+        for (qsizetype i = mark; i < m_tapLog.size(); ++i)
+            if (grabbedKeys.match(m_tapLog[i]).hasMatch())
+                return true;
+        return false;
+    });
+    if (grabbed)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "Tilvane did not take its keys after the shortcut; it printed:\n"
+                                         << m_stdout.join('\n').toStdString();
+}
+
+::testing::AssertionResult AppDesktopTest::waitForKeysReleased(qsizetype mark)
+{
+    if (waitForTap(QStringLiteral("released the keys"), mark))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "Tilvane did not give the keys back";
+}
+
+bool AppDesktopTest::received(const Client &client, int virtualKey)
+{
+    const QString prefix = QStringLiteral("key %1 ").arg(X11KeyMap::xKeyCode(virtualKey));
+    for (const QString &line : client.lines)
+        if (line.startsWith(prefix))
+            return true;
+    return false;
+}
+
+QList<QRect> AppDesktopTest::tilvaneOverlays()
+{
+    xcb_connection_t *c = testConnection();
+    QList<QRect> out;
+    for (quint32 window : stacking()) {
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        Reply<xcb_get_property_reply_t> pid(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1), nullptr));
+        if (pid && pid->value_len == 1 &&
+            *static_cast<const quint32 *>(xcb_get_property_value(pid.p)) == tilvanePid())
+            out.append(clientGeometry(window));
+    }
+    return out;
+}
+
 void AppDesktopTest::pressVirtualKey(int virtualKey, quint16 xModifiers)
 {
     pressKey(X11KeyMap::xKeyCode(virtualKey), xModifiers);
@@ -213,8 +264,15 @@ void AppDesktopTest::activateWindow(quint32 window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     syncTestConnection();
-    ASSERT_TRUE(waitFor([this, window] { return activeWindow() == window; }))
+    ASSERT_TRUE(waitFor([this, window] { return activeWindow() == window && inputFocus() == window; }))
         << "window " << window << " did not become active";
+}
+
+quint32 AppDesktopTest::inputFocus()
+{
+    Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(testConnection(), xcb_get_input_focus(testConnection()), nullptr));
+    return focus ? focus->focus : 0;
 }
 
 QRect AppDesktopTest::outerFrame(quint32 window)

@@ -52,12 +52,26 @@ protected:
     // until Tilvane has taken the whole keyboard, as the overlay and the
     // focus switcher do.
     ::testing::AssertionResult pressAndWaitForKeyboardGrab(int virtualKey, quint16 xModifiers);
+    // Presses a shortcut and waits until Tilvane has taken a few keys one by
+    // one, as move/resize mode does.
+    ::testing::AssertionResult pressAndWaitForKeyGrabs(int virtualKey, quint16 xModifiers);
+    // Waits until Tilvane has given every key back.
+    ::testing::AssertionResult waitForKeysReleased(qsizetype mark);
     // Presses a key by its macOS virtual key code.
     void pressVirtualKey(int virtualKey, quint16 xModifiers = 0);
 
-    // Makes a client window the active one, through the window manager.
+    // Whether the client received a press of this key (macOS virtual key code).
+    static bool received(const Client &client, int virtualKey);
+    // Where Tilvane's own windows on screen are (cells, labels, frames,
+    // panels), root coordinates.
+    QList<QRect> tilvaneOverlays();
+
+    // Makes a client window the active one, through the window manager,
+    // and waits until it has the keyboard.
     void activate(const Client &client);
     void activateWindow(quint32 window);
+    // The window that has the keyboard focus.
+    quint32 inputFocus();
     // The window's outer frame (decorations included) in root coordinates.
     QRect outerFrame(quint32 window);
     // The first managed window of Tilvane's own titled `title`, or 0.

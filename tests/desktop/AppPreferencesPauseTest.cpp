@@ -44,6 +44,8 @@ TEST_F(AppPreferencesPauseTest, OpenPreferencesSuspendsTheShortcutsAndClosingRes
     quint32 preferences = 0;
     ASSERT_TRUE(waitFor([&] { return (preferences = tilvaneWindow(QStringLiteral("Preferences"))) != 0; }))
         << "the preferences window did not open";
+    // It comes up in front; only then does the test give the keyboard to the other window.
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == preferences; })) << "the preferences window is not active";
     const qsizetype registered = tilvaneLinesStartingWith(QStringLiteral("Registered hotkey id="));
 
     ASSERT_NO_FATAL_FAILURE(activate(client));
