@@ -30,7 +30,7 @@ struct Reply
     explicit operator bool() const { return p != nullptr; }
 };
 
-// Keeps the application's own tray-less start quiet and offline.
+// What every test run of the application stores: no update check goes out.
 QJsonObject quietDefaults()
 {
     return QJsonObject{{QStringLiteral("automaticallyChecksForUpdates"), false}};
