@@ -64,6 +64,18 @@ public:
         setThemes(*decoded);
     }
 
+    // Brings the list up to date with the library: like load(), but with
+    // nothing stored the list becomes empty.
+    void reload()
+    {
+        if (!storedData()) {
+            if (!m_themes.isEmpty())
+                setThemes({});
+            return;
+        }
+        load();
+    }
+
     // Writes the whole list (an empty list as an empty array). A list that
     // does not encode prints the family's save failure line and writes
     // nothing.
