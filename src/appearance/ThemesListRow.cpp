@@ -25,10 +25,12 @@ ThemesListRow::ThemesListRow(const Theme &theme, QWidget *parent) : QWidget(pare
     auto *details = new QVBoxLayout;
     details->setSpacing(6);
     details->setContentsMargins(0, 0, 0, 0);
+    details->addStretch(1);
     details->addSpacing(4);
     details->addWidget(m_nameField);
     details->addSpacing(4);
     details->addWidget(m_created);
+    details->addStretch(1);
 
     m_thumbnail = new ThemeThumbnail(theme, this);
 
