@@ -18,14 +18,15 @@ constexpr int kLabelWidth = 120;
 constexpr int kValueWidth = 48;
 } // namespace
 
-SliderRow::SliderRow(const Spec &spec, QWidget *parent) : SettingRow(spec.key, parent), m_spec(spec)
+SliderRow::SliderRow(const Definition &definition, QWidget *parent)
+    : SettingRow(definition.key, parent), m_definition(definition)
 {
-    m_label = new QLabel(spec.label, this);
+    m_label = new QLabel(definition.label, this);
     m_label->setFixedWidth(kLabelWidth);
     m_label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setAccessibleName(spec.label);
-    m_slider->setRange(0, int(std::lround((spec.maximum - spec.minimum) / spec.step)));
+    m_slider->setAccessibleName(definition.label);
+    m_slider->setRange(0, int(std::lround((definition.maximum - definition.minimum) / definition.step)));
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
     m_value = new QLabel(this);
@@ -44,7 +45,7 @@ SliderRow::SliderRow(const Spec &spec, QWidget *parent) : SettingRow(spec.key, p
 
 double SliderRow::value() const
 {
-    return AppearanceSettings::number(m_spec.key, m_spec.defaultValue);
+    return AppearanceSettings::number(m_definition.key, m_definition.defaultValue);
 }
 
 QString SliderRow::valueText() const
@@ -54,21 +55,21 @@ QString SliderRow::valueText() const
 
 double SliderRow::valueAt(int position) const
 {
-    return std::min(m_spec.maximum, m_spec.minimum + position * m_spec.step);
+    return std::min(m_definition.maximum, m_definition.minimum + position * m_definition.step);
 }
 
 void SliderRow::reload()
 {
     const double v = value();
-    const double steps = std::isfinite(v) ? std::round((v - m_spec.minimum) / m_spec.step) : 0.0;
+    const double steps = std::isfinite(v) ? std::round((v - m_definition.minimum) / m_definition.step) : 0.0;
     const QSignalBlocker blocker(m_slider);
     m_slider->setValue(int(std::clamp(steps, 0.0, double(m_slider->maximum()))));
-    m_value->setText(QString::asprintf(m_spec.format.toLatin1().constData(), v));
+    m_value->setText(QString::asprintf(m_definition.format.toLatin1().constData(), v));
 }
 
 void SliderRow::userMoved(int position)
 {
-    AppearanceSettings::setNumber(m_spec.key, valueAt(position));
+    AppearanceSettings::setNumber(m_definition.key, valueAt(position));
     reload();
     emit changed();
 }

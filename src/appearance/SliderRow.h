@@ -18,7 +18,7 @@ class SliderRow final : public SettingRow
     Q_OBJECT
 
 public:
-    struct Spec
+    struct Definition
     {
         QString label;
         QString key;
@@ -29,9 +29,9 @@ public:
         QString format; // printf style, such as "%.1f"
     };
 
-    explicit SliderRow(const Spec &spec, QWidget *parent = nullptr);
+    explicit SliderRow(const Definition &definition, QWidget *parent = nullptr);
 
-    const Spec &spec() const { return m_spec; }
+    const Definition &definition() const { return m_definition; }
     // The value as stored (or the default).
     double value() const;
     // The value text beside the slider.
@@ -47,7 +47,7 @@ public:
 private:
     void userMoved(int position);
 
-    Spec m_spec;
+    Definition m_definition;
     QLabel *m_label = nullptr;
     QSlider *m_slider = nullptr;
     QLabel *m_value = nullptr;
