@@ -111,7 +111,11 @@ void ThemesListView::rebuildRows()
         kept.insert(t.id, row);
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
     }
-    qDeleteAll(m_rows);
+    // A row's own signal may be what changed the list: let it finish first.
+    for (ThemesListRow *gone : std::as_const(m_rows)) {
+        gone->hide();
+        gone->deleteLater();
+    }
     m_rows = kept;
 }
 
