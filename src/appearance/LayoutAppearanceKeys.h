@@ -20,12 +20,13 @@ struct LayoutAppearanceKeys final
     static constexpr const char *isTextBold = "isTextBold";
     static constexpr const char *showPreviewGrid = "showPreviewGrid";
 
+    // The defaults are the overlay views' own, so that a reset looks like a fresh start.
     static constexpr const char *defaultOverlayBorderColor = "#FFFF00";
-    static constexpr const char *defaultOverlayBackgroundColor = "#88FFFF00";
+    static constexpr const char *defaultOverlayBackgroundColor = "#FFFF0088";
     static constexpr double defaultOverlayBorderWidth = 2;
     static constexpr double defaultOverlayBorderRadius = 2;
     static constexpr const char *defaultTextBorderColor = "#FFFF00";
-    static constexpr const char *defaultTextBackgroundColor = "#88FFFF00";
+    static constexpr const char *defaultTextBackgroundColor = "#FFFF0088";
     static constexpr double defaultTextBorderWidth = 2;
     static constexpr const char *defaultTextColor = "#FFFF00";
     static constexpr double defaultTextSize = 28;

@@ -23,11 +23,11 @@ struct WindowSwitcherAppearanceKeys final
     static constexpr const char *defaultDisplayMode = "fsDefaultDisplayMode";
 
     static constexpr const char *defaultBorderColor = "#00D4FF";
-    static constexpr const char *defaultBackgroundColor = "#8800D4FF";
+    static constexpr const char *defaultBackgroundColor = "#00D4FF88";
     static constexpr double defaultBorderWidth = 3;
     static constexpr double defaultBorderRadius = 8;
     static constexpr const char *defaultTextBorderColor = "#FFFFFF";
-    static constexpr const char *defaultTextBackgroundColor = "#DD000000";
+    static constexpr const char *defaultTextBackgroundColor = "#000000DD";
     static constexpr double defaultTextBorderWidth = 2;
     static constexpr const char *defaultTextColor = "#FFFFFF";
     static constexpr double defaultTextSize = 64;

@@ -1,5 +1,8 @@
 #include "preferences/PreferencesContainerViewController.h"
 
+#include "appearance/AppearancePreferencesView.h"
+#include "appearance/MoveResizeAppearanceView.h"
+#include "appearance/WindowSwitcherAppearanceView.h"
 #include "preferences/GeneralPreferencesView.h"
 #include "preferences/ShortcutPreferencesView.h"
 
@@ -47,8 +50,12 @@ PreferencesContainerViewController::PreferencesContainerViewController(QWidget *
     m_tabViewController->setDocumentMode(true);
     // Panes are built in this order and shown in tab order.
     QWidget *general = new GeneralPreferencesView;
+    QWidget *layoutAppearance = new AppearancePreferencesView;
+    QWidget *switcherAppearance = new WindowSwitcherAppearanceView;
+    QWidget *moveResizeAppearance = new MoveResizeAppearanceView;
     QWidget *shortcuts = new ShortcutPreferencesView;
-    QWidget *panes[std::size(kPanes)] = {general, shortcuts, nullptr, nullptr, nullptr, nullptr};
+    QWidget *panes[std::size(kPanes)] = {general, shortcuts, layoutAppearance, switcherAppearance,
+                                         moveResizeAppearance, nullptr};
     for (size_t i = 0; i < std::size(kPanes); ++i) {
         const QString title = QString::fromUtf8(kPanes[i].title);
         QWidget *pane = panes[i] ? panes[i] : placeholderPane(title);

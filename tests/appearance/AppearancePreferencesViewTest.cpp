@@ -87,7 +87,7 @@ TEST_F(LayoutPaneTest, FreshPaneShowsTheDefaults)
     EXPECT_EQ(pane.row<ToggleRow>("isTextBold")->checkBox()->text(), "Bold");
     EXPECT_FALSE(pane.row<ToggleRow>("showPreviewGrid")->checkBox()->isChecked());
     EXPECT_EQ(colorRow(pane, "overlayBorderColor")->displayColor(), QColor(255, 255, 0));
-    EXPECT_EQ(colorRow(pane, "overlayBackgroundColor")->displayColor(), QColor(0x88, 0xFF, 0xFF, 0));
+    EXPECT_EQ(colorRow(pane, "overlayBackgroundColor")->displayColor(), QColor(0xFF, 0xFF, 0, 0x88));
     // Showing the pane writes nothing.
     EXPECT_TRUE(writes.writes.isEmpty());
     EXPECT_TRUE(defaults().keys().isEmpty());
@@ -164,7 +164,7 @@ TEST_F(LayoutPaneTest, PickedColoursAreStoredWithAlphaLast)
     EXPECT_EQ(row->displayColor(), QColor(0x12, 0x34, 0x56, 0x80));
     // A colour without an RGB form stores the row's default literal.
     row->pickColor(QColor());
-    EXPECT_EQ(defaults().string("textBackgroundColor"), "#88FFFF00");
+    EXPECT_EQ(defaults().string("textBackgroundColor"), "#FFFF0088");
 
     // Through the colour dialog, which offers opacity.
     ColorRow *border = colorRow(pane, "overlayBorderColor");
@@ -217,7 +217,7 @@ TEST_F(LayoutPaneTest, SaveAlertSavesTheCurrentSettingsUnderTheTypedName)
     const Theme t = storedTheme(0);
     EXPECT_EQ(t.name, "Dusk");
     EXPECT_EQ(t.overlayBorderColorHex, "#FFFF00");
-    EXPECT_EQ(t.overlayBackgroundColorHex, "#88FFFF00");
+    EXPECT_EQ(t.overlayBackgroundColorHex, "#FFFF0088");
     EXPECT_EQ(t.textSize, 40);
     EXPECT_EQ(t.textBorderRadius, 6);
     EXPECT_TRUE(t.isTextBold);
@@ -322,9 +322,9 @@ TEST_F(LayoutPaneTest, ResetAfterConfirmationWritesTheDefaultsInOrder)
         if (b->text() == "Reset to Defaults")
             b->click();
     const QList<QPair<QString, QJsonValue>> expected{
-        {"overlayBorderColor", "#FFFF00"}, {"overlayBackgroundColor", "#88FFFF00"},
+        {"overlayBorderColor", "#FFFF00"}, {"overlayBackgroundColor", "#FFFF0088"},
         {"overlayBorderWidth", 2.0},       {"overlayBorderRadius", 2.0},
-        {"textBorderColor", "#FFFF00"},    {"textBackgroundColor", "#88FFFF00"},
+        {"textBorderColor", "#FFFF00"},    {"textBackgroundColor", "#FFFF0088"},
         {"textBorderWidth", 2.0},          {"textColor", "#FFFF00"},
         {"textSize", 28.0},                {"textBorderRadius", 6.0},
         {"isTextBold", true},              {"labelPosition", "center"}};

@@ -79,8 +79,8 @@ TEST_F(SwitcherPaneTest, FreshPaneShowsTheDefaults)
         titles << box->title();
     EXPECT_EQ(titles, QStringList({"Window Border", "Label", "Window Info", "Default Display Mode"}));
     EXPECT_EQ(pane.row<ColorRow>("wsBorderColor")->displayColor(), QColor(0, 0xD4, 0xFF));
-    EXPECT_EQ(pane.row<ColorRow>("wsBackgroundColor")->displayColor(), QColor(0x88, 0, 0xD4, 0xFF));
-    EXPECT_EQ(pane.row<ColorRow>("wsTextBackgroundColor")->displayColor(), QColor(0xDD, 0, 0, 0));
+    EXPECT_EQ(pane.row<ColorRow>("wsBackgroundColor")->displayColor(), QColor(0, 0xD4, 0xFF, 0x88));
+    EXPECT_EQ(pane.row<ColorRow>("wsTextBackgroundColor")->displayColor(), QColor(0, 0, 0, 0xDD));
     EXPECT_EQ(slider(pane, "wsBorderWidth")->valueText(), "3.0");
     EXPECT_EQ(slider(pane, "wsBorderRadius")->valueText(), "8");
     EXPECT_EQ(slider(pane, "wsTextBorderWidth")->valueText(), "2.0");
@@ -138,8 +138,8 @@ TEST_F(SwitcherPaneTest, SavedThemeMirrorsTheSettings)
     EXPECT_EQ(fresh.name, "Untitled");
     EXPECT_EQ(fresh.defaultDisplayModeRaw, "frames");
     EXPECT_EQ(fresh.labelPositionRaw, "topLeft");
-    EXPECT_EQ(fresh.overlayBackgroundColorHex, "#8800D4FF");
-    EXPECT_EQ(fresh.textBackgroundColorHex, "#DD000000");
+    EXPECT_EQ(fresh.overlayBackgroundColorHex, "#00D4FF88");
+    EXPECT_EQ(fresh.textBackgroundColorHex, "#000000DD");
     EXPECT_EQ(fresh.textSize, 64);
     EXPECT_TRUE(fresh.showWindowInfo);
 
@@ -217,8 +217,8 @@ TEST_F(SwitcherPaneTest, ResetWritesTheFourteenDefaultsAndKeepsGridAndThemes)
         if (b->text() == "Reset to Defaults")
             b->click();
     const QList<QPair<QString, QJsonValue>> expected{
-        {"wsBorderColor", "#00D4FF"},   {"wsBackgroundColor", "#8800D4FF"}, {"wsBorderWidth", 3.0},
-        {"wsBorderRadius", 8.0},        {"wsTextBorderColor", "#FFFFFF"},   {"wsTextBackgroundColor", "#DD000000"},
+        {"wsBorderColor", "#00D4FF"},   {"wsBackgroundColor", "#00D4FF88"}, {"wsBorderWidth", 3.0},
+        {"wsBorderRadius", 8.0},        {"wsTextBorderColor", "#FFFFFF"},   {"wsTextBackgroundColor", "#000000DD"},
         {"wsTextBorderWidth", 2.0},     {"wsTextColor", "#FFFFFF"},         {"wsTextSize", 64.0},
         {"wsTextBorderRadius", 8.0},    {"wsTextBold", true},               {"wsLabelPosition", "topLeft"},
         {"showWindowInfo", true},       {"fsDefaultDisplayMode", "frames"}};
