@@ -279,6 +279,8 @@ void LayoutsPreferencesViewController::configureTable(LayoutTableView *table,
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves on to the next control, not to the next row.
+    table->setTabKeyNavigation(false);
     table->setShowGrid(false);
     table->setWordWrap(false);
     table->setColumnWidth(0, 300);

@@ -886,6 +886,26 @@ TEST_F(LayoutsPaneTest, LosingFocusEndsEditing)
     EXPECT_EQ(posts.size(), 1);
 }
 
+TEST_F(LayoutsPaneTest, ADigitBeingTypedInARowThatGoesAwayIsKept)
+{
+    storeSelection({"full", "halves", "thirds"});
+    auto pane = makePane(true);
+    QLineEdit *field = digitField(*pane, "thirds");
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, "5");
+    // Removing the first row takes the last row's cell away while its field
+    // still has the focus (a programmatic click moves no focus).
+    selectRows(pane->selectedTable(), {0});
+    pane->removeButton()->click();
+    drainEvents();
+    EXPECT_EQ(ids(pane->selectedTable()), QStringList({"halves", "thirds"}));
+    EXPECT_EQ(storedSelection(), QStringList({"halves", "thirds"}));
+    EXPECT_EQ(storedShortcuts(), QJsonObject({{"thirds", "5"}}));
+    EXPECT_EQ(digitField(*pane, "thirds")->text(), "5");
+    EXPECT_EQ(digitField(*pane, "halves")->text(), "");
+}
+
 // MARK: Thumbnails
 
 class RectsProvider final : public LayoutFramesProviding
