@@ -227,7 +227,7 @@ void MainController::handle(Action action, const Arguments &arguments)
         if (m_moveResizeElement) {
             exitAllModes();
             showOverlay(std::nullopt, nullptr);
-        } else if (m_stateManager.currentState != States::normal) {
+        } else if (isShowingOverlay()) {
             exitAllModes();
         } else {
             showOverlay(std::nullopt, nullptr);
@@ -280,13 +280,20 @@ void MainController::handle(Action action, const Arguments &arguments)
         if (m_moveResizeElement) {
             exitAllModes();
             showFocusSwitcher();
-        } else if (m_stateManager.currentState != States::normal) {
+        } else if (isShowingOverlay()) {
             exitAllModes();
         } else {
             showFocusSwitcher();
         }
         break;
     }
+}
+
+bool MainController::isShowingOverlay() const
+{
+    // An overlay of a layout without cells leaves the state normal but still
+    // shows its legend and holds the keys: it counts as shown.
+    return m_stateManager.currentState != States::normal || !m_overlayWindowManager.overlayWindows().isEmpty();
 }
 
 void MainController::showOverlay(std::optional<ScreensModel> screens, std::shared_ptr<WindowElementModel> window)

@@ -106,6 +106,8 @@ private:
     StoredShortcut mainShortcut(const QString &keyCodeKey, const QString &modifiersKey, qint64 defaultKeyCode,
                                 quint32 defaultModifiers) const;
     void resumeShortcuts();
+    // The layout overlay or the focus switcher is on screen.
+    bool isShowingOverlay() const;
 
     bool m_shortcutsPaused = false;
     OverlayWindowManager m_overlayWindowManager;

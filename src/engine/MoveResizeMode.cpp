@@ -86,7 +86,7 @@ MoveResizeMode::~MoveResizeMode() = default;
 void MoveResizeMode::toggleMoveResizeMode()
 {
     MainController &controller = m_controller;
-    if (controller.m_stateManager.currentState != States::normal)
+    if (controller.isShowingOverlay())
         controller.exitAllModes();
     if (controller.m_moveResizeElement) {
         controller.m_moveResizeElement->hideOverlay();

@@ -1,7 +1,7 @@
 #include "preferences/GeneralPreferencesView.h"
 
 #include "platform/Platform.h"
-#include "preferences/CloseKeyWindow.h"
+#include "appearance/CloseKeyWindow.h"
 #include "preferences/StartupLaunchManager.h"
 #include "preferences/UpdaterController.h"
 #include "preferences/UpdaterViewModel.h"

@@ -1,59 +1,50 @@
 #include "preferences/PreferencesContainerViewController.h"
 
+#include "appearance/AppearancePreferencesView.h"
+#include "appearance/MoveResizeAppearanceView.h"
+#include "appearance/WindowSwitcherAppearanceView.h"
 #include "preferences/GeneralPreferencesView.h"
+#include "preferences/LayoutsPreferencesViewController.h"
 #include "preferences/ShortcutPreferencesView.h"
 
 #include <QIcon>
-#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tilvane {
 
-namespace {
-
-struct PaneSpec
-{
-    const char *title;
-    const char *iconTheme; // freedesktop icon name standing in for the pane's symbol
-};
-
-// Tab order, left to right.
-constexpr PaneSpec kPanes[] = {
-    {"General", "preferences-system"},
-    {"Shortcuts", "preferences-desktop-keyboard"},
-    {"Layout Appearance", "preferences-desktop-theme"},
-    {"Window Switcher Appearance", "preferences-system-windows"},
-    {"Move/Resize Appearance", "transform-move"},
-    {"Layouts", "view-grid"},
-};
-
-QWidget *placeholderPane(const QString &title)
-{
-    auto *pane = new QWidget;
-    auto *layout = new QVBoxLayout(pane);
-    auto *label = new QLabel(QStringLiteral("The %1 settings are not available in this version yet.").arg(title));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    return pane;
-}
-
-} // namespace
-
 PreferencesContainerViewController::PreferencesContainerViewController(QWidget *parent) : QWidget(parent)
 {
     m_tabViewController = new QTabWidget(this);
     m_tabViewController->setDocumentMode(true);
-    // Panes are built in this order and shown in tab order.
+
+    // The panes are built in this order...
     QWidget *general = new GeneralPreferencesView;
+    QWidget *layoutAppearance = new AppearancePreferencesView;
+    QWidget *switcherAppearance = new WindowSwitcherAppearanceView;
+    QWidget *moveResizeAppearance = new MoveResizeAppearanceView;
     QWidget *shortcuts = new ShortcutPreferencesView;
-    QWidget *panes[std::size(kPanes)] = {general, shortcuts, nullptr, nullptr, nullptr, nullptr};
-    for (size_t i = 0; i < std::size(kPanes); ++i) {
-        const QString title = QString::fromUtf8(kPanes[i].title);
-        QWidget *pane = panes[i] ? panes[i] : placeholderPane(title);
-        m_tabViewController->addTab(pane, QIcon::fromTheme(QString::fromUtf8(kPanes[i].iconTheme)), title);
-    }
+    QWidget *layouts = new LayoutsPreferencesViewController;
+
+    // ...and shown in this one, each with a freedesktop icon standing in for its symbol.
+    struct Tab
+    {
+        QWidget *pane;
+        const char *title;
+        const char *icon;
+    };
+    const Tab tabs[] = {
+        {general, "General", "preferences-system"},
+        {shortcuts, "Shortcuts", "preferences-desktop-keyboard"},
+        {layoutAppearance, "Layout Appearance", "preferences-desktop-theme"},
+        {switcherAppearance, "Window Switcher Appearance", "preferences-system-windows"},
+        {moveResizeAppearance, "Move/Resize Appearance", "transform-move"},
+        {layouts, "Layouts", "view-grid"},
+    };
+    for (const Tab &tab : tabs)
+        m_tabViewController->addTab(tab.pane, QIcon::fromTheme(QString::fromLatin1(tab.icon)),
+                                    QString::fromLatin1(tab.title));
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabViewController);

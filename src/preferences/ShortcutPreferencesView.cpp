@@ -3,7 +3,7 @@
 #include "platform/KeyTap.h"
 #include "platform/NotificationCenter.h"
 #include "platform/VirtualKeys.h"
-#include "preferences/CloseKeyWindow.h"
+#include "appearance/CloseKeyWindow.h"
 #include "preferences/KeyboardLayoutProfile.h"
 #include "preferences/ShortcutPreferencesViewModel.h"
 #include "preferences/ShortcutRowView.h"

@@ -807,6 +807,26 @@ TEST_F(LayoutOverlayModeTest, ALayoutWithoutRectanglesShowsTheLegendOnly)
     EXPECT_EQ(controller.stateManager().currentState, States::overlayOn);
 }
 
+// With no cells the state stays normal, yet the legend is up and every key is
+// held: each shortcut treats it as shown, so nothing is left behind on screen.
+TEST_F(LayoutOverlayModeTest, ShortcutsCloseAnOverlayWithoutCells)
+{
+    select({"empty", "three"});
+    openOverlay();
+    ASSERT_NE(legend(), nullptr);
+    ASSERT_TRUE(pressHotKey(31, 0x300));
+    expectClosed();
+
+    openOverlay();
+    ASSERT_TRUE(pressHotKey(3, 0x300)); // the focus switcher's shortcut closes it, opens nothing
+    expectClosed();
+
+    openOverlay();
+    ASSERT_TRUE(pressHotKey(15, 0x900)); // move/resize closes it first, then starts
+    EXPECT_TRUE(controller.overlayWindowManager().overlayWindows().isEmpty());
+    EXPECT_NE(controller.moveResizeElement(), nullptr);
+}
+
 // --- closing ---------------------------------------------------------------------------
 
 struct CloseCase

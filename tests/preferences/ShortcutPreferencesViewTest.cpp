@@ -2,7 +2,7 @@
 
 #include "platform/KeyTap.h"
 #include "platform/NotificationCenter.h"
-#include "preferences/CloseKeyWindow.h"
+#include "appearance/CloseKeyWindow.h"
 #include "preferences/ShortcutPreferencesViewModel.h"
 #include "preferences/ShortcutRowView.h"
 #include "support/FakePlatformTest.h"

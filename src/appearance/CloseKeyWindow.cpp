@@ -1,4 +1,4 @@
-#include "preferences/CloseKeyWindow.h"
+#include "appearance/CloseKeyWindow.h"
 
 #include <QApplication>
 #include <QWidget>

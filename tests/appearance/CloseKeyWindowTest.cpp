@@ -1,4 +1,4 @@
-#include "preferences/CloseKeyWindow.h"
+#include "appearance/CloseKeyWindow.h"
 
 #include "platform/NotificationCenter.h"
 #include "preferences/PreferencesWindowController.h"

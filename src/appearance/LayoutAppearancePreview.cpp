@@ -1,0 +1,48 @@
+#include "appearance/LayoutAppearancePreview.h"
+
+#include "appearance/AppearanceStyle.h"
+#include "appearance/LayoutAppearanceKeys.h"
+#include "appearance/LayoutPreviewBox.h"
+#include "appearance/ToggleRow.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tilvane {
+
+LayoutAppearancePreview::LayoutAppearancePreview(QWidget *parent) : QWidget(parent)
+{
+    auto *title = new QLabel(QStringLiteral("Preview"), this);
+    title->setFont(AppearanceStyle::headline());
+    AppearanceStyle::setForeground(title, AppearanceStyle::secondary());
+    m_gridSwitch = new ToggleRow(QStringLiteral("Show grid"), QString::fromLatin1(LayoutAppearanceKeys::showPreviewGrid),
+                                 LayoutAppearanceKeys::defaultShowPreviewGrid, this);
+    AppearanceStyle::setForeground(m_gridSwitch->checkBox(), AppearanceStyle::secondary());
+    auto *header = new QHBoxLayout;
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(m_gridSwitch);
+
+    m_box = new LayoutPreviewBox(this);
+    m_note = new QLabel(QStringLiteral("Changes are saved automatically."), this);
+    m_note->setFont(AppearanceStyle::subheadline());
+    m_note->setWordWrap(true);
+    AppearanceStyle::setForeground(m_note, AppearanceStyle::secondary());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addLayout(header);
+    layout->addWidget(m_box);
+    layout->addWidget(m_note);
+    layout->addStretch(1);
+}
+
+void LayoutAppearancePreview::reload()
+{
+    m_box->reload();
+}
+
+} // namespace tilvane

@@ -1,0 +1,171 @@
+#include "appearance/LayoutPreviewBox.h"
+
+#include "appearance/AppearanceSettings.h"
+#include "appearance/AppearanceStyle.h"
+#include "appearance/LayoutAppearanceKeys.h"
+#include "appearance/PreviewGrid.h"
+#include "appearance/PreviewPositionTable.h"
+#include "overlay/OverlayPainting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tilvane {
+
+namespace {
+
+using K = LayoutAppearanceKeys;
+
+const QString kSample = QStringLiteral("Sample");
+constexpr double kPaddingX = 10;
+constexpr double kPaddingY = 6;
+
+QColor yellow(double opacity = 1.0)
+{
+    QColor c(255, 255, 0);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+QString key(const char *k)
+{
+    return QString::fromLatin1(k);
+}
+
+QFont labelFont(double size, bool bold)
+{
+    return OverlayPainting::font(OverlayPainting::drawableFontSize(size), bold ? QFont::Bold : QFont::Normal);
+}
+
+} // namespace
+
+LayoutPreviewBox::LayoutPreviewBox(QWidget *parent) : PreviewBox(parent)
+{
+    setObjectName(QStringLiteral("previewBox"));
+    m_motion = new PreviewMotion(this);
+    connect(m_motion, &PreviewMotion::moved, this, [this] {
+        applyCurrentHeight();
+        update();
+    });
+    m_look = readLook();
+    m_motion->setTarget(geometryFor(m_look), false);
+    applyCurrentHeight();
+}
+
+double LayoutPreviewBox::previewHeight(double textSize, LabelPosition position)
+{
+    const double extra = PreviewPositionTable::entry(position).extraHeight;
+    return std::min(420.0, std::max(220.0, 220.0 + std::max(0.0, textSize - 28.0) * 3.0 + extra));
+}
+
+LayoutPreviewBox::Look LayoutPreviewBox::readLook()
+{
+    Look l;
+    l.borderColor = AppearanceSettings::color(key(K::overlayBorderColor), key(K::defaultOverlayBorderColor), yellow());
+    l.backgroundColor = AppearanceSettings::color(key(K::overlayBackgroundColor),
+                                                  key(K::defaultOverlayBackgroundColor), yellow(0.2));
+    l.borderWidth = AppearanceSettings::number(key(K::overlayBorderWidth), K::defaultOverlayBorderWidth);
+    l.borderRadius = AppearanceSettings::number(key(K::overlayBorderRadius), K::defaultOverlayBorderRadius);
+    l.textColor = AppearanceSettings::color(key(K::textColor), key(K::defaultTextColor), yellow());
+    l.textBackgroundColor = AppearanceSettings::color(key(K::textBackgroundColor),
+                                                      key(K::defaultTextBackgroundColor), yellow(0.2));
+    l.textBorderColor = AppearanceSettings::color(key(K::textBorderColor), key(K::defaultTextBorderColor), yellow());
+    l.textBorderWidth = AppearanceSettings::number(key(K::textBorderWidth), K::defaultTextBorderWidth);
+    l.textBorderRadius = AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
+    l.isTextBold = AppearanceSettings::flag(key(K::isTextBold), K::defaultIsTextBold);
+    l.textSize = AppearanceSettings::number(key(K::textSize), K::defaultTextSize);
+    l.labelPosition = AppearanceSettings::labelPosition(key(K::labelPosition), LabelPosition::center);
+    l.showGrid = AppearanceSettings::flag(key(K::showPreviewGrid), K::defaultShowPreviewGrid);
+    return l;
+}
+
+PreviewMotion::Geometry LayoutPreviewBox::geometryFor(const Look &look) const
+{
+    const PreviewPositionTable::Entry e = PreviewPositionTable::entry(look.labelPosition);
+    PreviewMotion::Geometry g;
+    g.height = previewHeight(look.textSize, look.labelPosition);
+    g.inset = e.windowInset;
+    g.margin = e.labelMargin;
+    g.alignX = e.alignX;
+    g.alignY = e.alignY;
+    g.textSize = look.textSize;
+    g.gridOpacity = look.showGrid ? 1.0 : 0.0;
+    return g;
+}
+
+void LayoutPreviewBox::reload()
+{
+    const Look old = m_look;
+    m_look = readLook();
+    const bool moves = old.textSize != m_look.textSize || old.labelPosition != m_look.labelPosition ||
+                       old.showGrid != m_look.showGrid;
+    m_motion->setTarget(geometryFor(m_look), moves && isVisible());
+    applyCurrentHeight();
+    update();
+}
+
+void LayoutPreviewBox::applyCurrentHeight()
+{
+    setFixedHeight(int(std::lround(m_motion->current().height)));
+}
+
+QRectF LayoutPreviewBox::windowRect() const
+{
+    const double inset = m_motion->current().inset;
+    return drawingArea().adjusted(inset, inset, -inset, -inset);
+}
+
+QRectF LayoutPreviewBox::labelRect() const
+{
+    const PreviewMotion::Geometry &g = m_motion->current();
+    const QFontMetricsF metrics(labelFont(g.textSize, m_look.isTextBold));
+    const double w = metrics.horizontalAdvance(kSample) + 2 * kPaddingX;
+    const double h = metrics.height() + 2 * kPaddingY;
+    const double inset = g.inset + g.margin;
+    const QRectF l = drawingArea().adjusted(inset, inset, -inset, -inset);
+    return QRectF(l.x() + (l.width() - w) * g.alignX, l.y() + (l.height() - h) * g.alignY, w, h);
+}
+
+void LayoutPreviewBox::paintCanvas(QPainter &painter, const QRectF &)
+{
+    const Look &l = m_look;
+    const PreviewMotion::Geometry &g = m_motion->current();
+    const QRectF window = windowRect();
+
+    if (g.gridOpacity > 0) {
+        painter.save();
+        painter.setOpacity(g.gridOpacity);
+        PreviewGrid::paint(painter, window, AppearanceStyle::quaternary());
+        painter.restore();
+    }
+
+    QPen dashed(AppearanceStyle::tertiary(), 1.0, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dashed.setDashPattern({6.0, 4.0}); // in units of the 1-point width
+    dashed.setMiterLimit(10);
+    painter.save();
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(OverlayPainting::roundedRect(window, 8));
+    painter.restore();
+
+    const double radius = OverlayPainting::drawableLength(l.borderRadius);
+    OverlayPainting::fillRounded(painter, window, radius, l.backgroundColor);
+    OverlayPainting::strokeOnEdge(painter, window, radius, OverlayPainting::drawableLength(l.borderWidth),
+                                  l.borderColor);
+
+    const QRectF badge = labelRect();
+    const double badgeRadius = OverlayPainting::drawableLength(l.textBorderRadius);
+    OverlayPainting::fillRounded(painter, badge, badgeRadius, l.textBackgroundColor);
+    OverlayPainting::strokeOnEdge(painter, badge, badgeRadius, OverlayPainting::drawableLength(l.textBorderWidth),
+                                  l.textBorderColor);
+    const QFont font = labelFont(g.textSize, l.isTextBold);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(l.textColor);
+    painter.drawText(QPointF(badge.x() + kPaddingX, badge.y() + kPaddingY + metrics.ascent()), kSample);
+}
+
+} // namespace tilvane

@@ -1,0 +1,183 @@
+#include "appearance/ThemeCardListBase.h"
+
+#include "appearance/AppearanceStyle.h"
+#include "appearance/ThemeCardRow.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tilvane {
+
+namespace {
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+QString ThemeCardListBase::renameAlertMessage()
+{
+    return QStringLiteral("Enter a new name for this theme.");
+}
+
+QString ThemeCardListBase::countText(qsizetype count)
+{
+    return QString::asprintf("%lld", static_cast<long long>(count)) + QStringLiteral(" theme") +
+           (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &emptySymbol, const QString &emptyHint,
+                                     QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(header);
+    setFixedSize(600, 500);
+
+    m_header = new QLabel(header, this);
+    m_header->setFont(AppearanceStyle::title2());
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(20, 20, 20, 20);
+    headerRow->addWidget(m_header);
+    headerRow->addStretch(1);
+
+    // The empty state.
+    auto *empty = new QWidget;
+    auto *symbol = new QLabel(empty);
+    symbol->setObjectName(QStringLiteral("emptySymbol"));
+    const QIcon icon = QIcon::fromTheme(emptySymbol, style()->standardIcon(QStyle::SP_DirIcon));
+    symbol->setPixmap(icon.pixmap(48, 48, QIcon::Disabled));
+    symbol->setAlignment(Qt::AlignCenter);
+    m_emptyTitle = new QLabel(QStringLiteral("No Themes Saved"), empty);
+    QFont titleFont = AppearanceStyle::title3();
+    titleFont.setWeight(QFont::Medium);
+    m_emptyTitle->setFont(titleFont);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyHint = new QLabel(emptyHint, empty);
+    m_emptyHint->setFont(AppearanceStyle::subheadline());
+    AppearanceStyle::setForeground(m_emptyHint, AppearanceStyle::secondary());
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setWordWrap(true);
+    m_emptyHint->setMaximumWidth(320);
+    auto *emptyCentre = new QVBoxLayout;
+    emptyCentre->setSpacing(16);
+    emptyCentre->addStretch(1);
+    emptyCentre->addWidget(symbol, 0, Qt::AlignHCenter);
+    emptyCentre->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
+    emptyCentre->addWidget(m_emptyHint, 0, Qt::AlignHCenter);
+    emptyCentre->addStretch(1);
+    m_emptyClose = new QPushButton(QStringLiteral("Close"), empty);
+    m_emptyClose->setAutoDefault(false);
+    auto *emptyFooter = new QHBoxLayout;
+    emptyFooter->setContentsMargins(16, 16, 16, 16);
+    emptyFooter->addStretch(1);
+    emptyFooter->addWidget(m_emptyClose);
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->setContentsMargins(0, 0, 0, 0);
+    emptyLayout->setSpacing(0);
+    emptyLayout->addLayout(emptyCentre, 1);
+    emptyLayout->addWidget(divider(empty));
+    emptyLayout->addLayout(emptyFooter);
+
+    // The list.
+    auto *list = new QWidget;
+    auto *cards = new QWidget;
+    cards->setObjectName(QStringLiteral("themeCards"));
+    m_rowsLayout = new QVBoxLayout(cards);
+    m_rowsLayout->setContentsMargins(20, 20, 20, 20);
+    m_rowsLayout->setSpacing(12);
+    m_rowsLayout->addStretch(1);
+    auto *scroll = new QScrollArea(list);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(cards);
+    m_count = new QLabel(list);
+    m_count->setFont(AppearanceStyle::caption());
+    AppearanceStyle::setForeground(m_count, AppearanceStyle::secondary());
+    m_listClose = new QPushButton(QStringLiteral("Close"), list);
+    m_listClose->setAutoDefault(false);
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 12, 20, 12);
+    footer->addWidget(m_count);
+    footer->addStretch(1);
+    footer->addWidget(m_listClose);
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addWidget(scroll, 1);
+    listLayout->addWidget(divider(list));
+    listLayout->addLayout(footer);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(empty);
+    m_pages->addWidget(list);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(headerRow);
+    layout->addWidget(divider(this));
+    layout->addWidget(m_pages, 1);
+
+    connect(m_emptyClose, &QPushButton::clicked, this, &ThemeCardListBase::dismissThemeList);
+    connect(m_listClose, &QPushButton::clicked, this, &ThemeCardListBase::dismissThemeList);
+}
+
+bool ThemeCardListBase::isShowingEmptyState() const
+{
+    return m_pages->currentIndex() == 0;
+}
+
+QPushButton *ThemeCardListBase::closeButton() const
+{
+    return isShowingEmptyState() ? m_emptyClose : m_listClose;
+}
+
+void ThemeCardListBase::setRows(const QList<ThemeCardRow *> &rows)
+{
+    // A card's own button may be what asked for the change: let it finish.
+    for (ThemeCardRow *old : std::as_const(m_rows)) {
+        m_rowsLayout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_rows = rows;
+    for (ThemeCardRow *row : rows)
+        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
+    m_count->setText(countText(rows.size()));
+    m_pages->setCurrentIndex(rows.isEmpty() ? 0 : 1);
+}
+
+void ThemeCardListBase::openRenameAlert()
+{
+    if (m_renameAlert)
+        return;
+    auto *alert = new ThemeNameAlert(QStringLiteral("Rename Theme"), renameAlertMessage(), QStringLiteral("Rename"),
+                                     m_newName, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    connect(alert->field(), &QLineEdit::textChanged, this, [this](const QString &text) { m_newName = text; });
+    connect(alert, &QDialog::accepted, this, [this] { commitRename(); });
+    connect(alert, &QDialog::rejected, this, [this] { cancelRename(); });
+    m_renameAlert = alert;
+    alert->open();
+}
+
+void ThemeCardListBase::dismissThemeList()
+{
+    reject();
+}
+
+} // namespace tilvane
