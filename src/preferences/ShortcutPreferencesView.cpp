@@ -1,6 +1,7 @@
 #include "preferences/ShortcutPreferencesView.h"
 
 #include "platform/KeyTap.h"
+#include "platform/ModifierKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/VirtualKeys.h"
 #include "appearance/CloseKeyWindow.h"
@@ -384,7 +385,7 @@ void ShortcutPreferencesView::stopAllRecording()
 
 void ShortcutPreferencesView::startRecording(Id id)
 {
-    model(id)->startRecording(&ShortcutPreferencesView::carbonModifiers);
+    model(id)->startRecording(&carbonMaskForFlags);
 }
 
 void ShortcutPreferencesView::stopRecording(Id id)
@@ -474,20 +475,6 @@ ShortcutPreferencesViewModel *ShortcutPreferencesView::model(Id id) const
 ShortcutRowView *ShortcutPreferencesView::row(Id id) const
 {
     return m_rows[size_t(id)];
-}
-
-quint32 ShortcutPreferencesView::carbonModifiers(quint64 modifierFlags)
-{
-    quint32 mask = 0;
-    if (modifierFlags & ModifierFlag::Command)
-        mask |= CarbonModifier::Command;
-    if (modifierFlags & ModifierFlag::Shift)
-        mask |= CarbonModifier::Shift;
-    if (modifierFlags & ModifierFlag::Option)
-        mask |= CarbonModifier::Option;
-    if (modifierFlags & ModifierFlag::Control)
-        mask |= CarbonModifier::Control;
-    return mask;
 }
 
 QString ShortcutPreferencesView::modifierSymbols(quint32 mask)

@@ -79,9 +79,6 @@ public:
     ShortcutPreferencesViewModel *model(Id id) const;
     ShortcutRowView *row(Id id) const;
 
-    // AppKit modifier flags to a Carbon mask; every bit but the four
-    // modifiers is dropped.
-    static quint32 carbonModifiers(quint64 modifierFlags);
     // "⌘", "⇧", "⌥", "⌃" for the bits present, in that order.
     static QString modifierSymbols(quint32 mask);
     // The name of a key: fixed names for special keys, the stored profile's
