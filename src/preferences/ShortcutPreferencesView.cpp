@@ -6,6 +6,7 @@
 #include "platform/VirtualKeys.h"
 #include "appearance/CloseKeyWindow.h"
 #include "preferences/KeyboardLayoutProfile.h"
+#include "preferences/PreferencesStyle.h"
 #include "preferences/ShortcutPreferencesViewModel.h"
 #include "preferences/ShortcutRowView.h"
 
@@ -29,17 +30,8 @@ namespace {
 
 using Id = ShortcutSettings::Id;
 
-// Text sizes relative to the body text.
-constexpr double subheadlineScale = 11.0 / 13.0;
-constexpr double captionScale = 10.0 / 13.0;
 constexpr int profilePickerMaximumWidth = 300;
 constexpr int popupPickerMaximumWidth = 140;
-
-QFont scaledFont(QFont font, double scale)
-{
-    font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
-}
 
 QLabel *headline(const QString &text, QWidget *parent)
 {
@@ -48,23 +40,6 @@ QLabel *headline(const QString &text, QWidget *parent)
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
     return label;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-void useSecondaryStyle(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    QColor text = palette.color(QPalette::WindowText);
-    text.setAlphaF(0.6f);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
 }
 
 // The rows of the Layout Mode box, then those of the Move/Resize Mode box.
@@ -142,7 +117,7 @@ ShortcutPreferencesView::ShortcutPreferencesView(QWidget *parent) : QWidget(pare
     body->addWidget(content);
 
     body->addStretch(1);
-    auto *line = divider(this);
+    auto *line = PreferencesStyle::divider(this);
     line->setObjectName(QStringLiteral("bottomDivider"));
     body->addWidget(line);
     body->addWidget(makeBottomBar());
@@ -197,7 +172,7 @@ QWidget *ShortcutPreferencesView::makeHeader()
 
     m_resetButton = new QPushButton(QStringLiteral("Reset All Shortcuts"), header);
     m_resetButton->setObjectName(QStringLiteral("resetAllShortcutsButton"));
-    m_resetButton->setFont(scaledFont(m_resetButton->font(), captionScale));
+    m_resetButton->setFont(PreferencesStyle::scaledFont(m_resetButton->font(), PreferencesStyle::captionScale));
     m_resetButton->setAutoDefault(false);
     connect(m_resetButton, &QPushButton::clicked, this,
             &ShortcutPreferencesView::presentResetConfirmation);
@@ -228,10 +203,10 @@ QGroupBox *ShortcutPreferencesView::makeLayoutModeGroup()
     layout->setSpacing(10);
     layout->addWidget(
         headline(ShortcutSettings::groupTitle(ShortcutSettings::Group::layoutMode), group));
-    layout->addWidget(divider(group));
+    layout->addWidget(PreferencesStyle::divider(group));
     for (Id id : layoutModeRows)
         layout->addWidget(shortcutRow(id, group));
-    layout->addWidget(divider(group));
+    layout->addWidget(PreferencesStyle::divider(group));
     layout->addWidget(
         headline(ShortcutSettings::groupTitle(ShortcutSettings::Group::focusSwitcher), group));
     for (Id id : focusSwitcherRows)
@@ -250,10 +225,10 @@ QGroupBox *ShortcutPreferencesView::makeMoveResizeModeGroup()
     layout->setSpacing(10);
     layout->addWidget(
         headline(ShortcutSettings::groupTitle(ShortcutSettings::Group::moveResizeMode), group));
-    layout->addWidget(divider(group));
+    layout->addWidget(PreferencesStyle::divider(group));
     for (Id id : moveResizeRows)
         layout->addWidget(shortcutRow(id, group));
-    layout->addWidget(divider(group));
+    layout->addWidget(PreferencesStyle::divider(group));
     layout->addWidget(makeResizeModifierRow(group));
     layout->addStretch(1);
     return group;
@@ -295,8 +270,8 @@ QWidget *ShortcutPreferencesView::makeResizeModifierRow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     auto *title = new QLabel(QStringLiteral("Resize modifier"), rowWidget);
-    title->setFont(scaledFont(title->font(), subheadlineScale));
-    useSecondaryStyle(title);
+    title->setFont(PreferencesStyle::scaledFont(title->font(), PreferencesStyle::subheadlineScale));
+    PreferencesStyle::useSecondaryStyle(title);
     layout->addWidget(title);
 
     auto *toggles = new QHBoxLayout;
