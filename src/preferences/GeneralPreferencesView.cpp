@@ -1,7 +1,7 @@
 #include "preferences/GeneralPreferencesView.h"
 
 #include "platform/Platform.h"
-#include "appearance/CloseKeyWindow.h"
+#include "preferences/CloseBar.h"
 #include "preferences/PreferencesStyle.h"
 #include "preferences/StartupLaunchManager.h"
 #include "preferences/UpdaterController.h"
@@ -16,7 +16,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -89,7 +88,10 @@ GeneralPreferencesView::GeneralPreferencesView(QWidget *parent)
     sections->addWidget(makePermissionsSection());
     stack->addWidget(content);
     stack->addWidget(PreferencesStyle::divider(this));
-    stack->addWidget(makeFooter());
+    // Escape anywhere in the pane presses "Close".
+    QWidget *footer = makeCloseBar(this, Qt::WidgetWithChildrenShortcut);
+    footer->setObjectName(QStringLiteral("footer"));
+    stack->addWidget(footer);
     // Everything sits at the top of the pane.
     stack->addStretch(1);
 
@@ -205,26 +207,6 @@ GeneralPreferencesView::makePermissionRow(QWidget *parent, const QString &title,
         openSettings(Platform::current().workspace().privacySettingsUrl(anchor));
     });
     return row;
-}
-
-QWidget *GeneralPreferencesView::makeFooter()
-{
-    auto *footer = new QWidget(this);
-    footer->setObjectName(QStringLiteral("footer"));
-    auto *layout = new QHBoxLayout(footer);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addStretch(1);
-    m_closeButton = new QPushButton(QStringLiteral("Close"), footer);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setAutoDefault(false);
-    layout->addWidget(m_closeButton);
-    connect(m_closeButton, &QPushButton::clicked, this, [] { closeKeyWindow(); });
-
-    // Escape anywhere in the pane presses "Close".
-    auto *cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancel->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(cancel, &QShortcut::activated, m_closeButton, &QPushButton::click);
-    return footer;
 }
 
 void GeneralPreferencesView::startAtLoginChanged(bool enabled)

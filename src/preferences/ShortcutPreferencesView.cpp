@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/VirtualKeys.h"
 #include "appearance/CloseKeyWindow.h"
+#include "preferences/CloseBar.h"
 #include "preferences/KeyboardLayoutProfile.h"
 #include "preferences/PreferencesStyle.h"
 #include "preferences/ShortcutPreferencesViewModel.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -120,7 +120,11 @@ ShortcutPreferencesView::ShortcutPreferencesView(QWidget *parent) : QWidget(pare
     auto *line = PreferencesStyle::divider(this);
     line->setObjectName(QStringLiteral("bottomDivider"));
     body->addWidget(line);
-    body->addWidget(makeBottomBar());
+    // Escape closes the window while the pane is shown (a row that records
+    // claims the key first).
+    QWidget *bottomBar = makeCloseBar(this, Qt::WindowShortcut);
+    bottomBar->setObjectName(QStringLiteral("bottomBar"));
+    body->addWidget(bottomBar);
 
     // Shortcut writes made elsewhere are announced: show them at once.
     NotificationCenter::defaultCenter().addObserver(ShortcutSettings::shortcutDidChangeNotification,
@@ -293,27 +297,6 @@ QWidget *ShortcutPreferencesView::makeResizeModifierRow(QWidget *parent)
     layout->addLayout(toggles);
     layout->addStretch(1);
     return rowWidget;
-}
-
-QWidget *ShortcutPreferencesView::makeBottomBar()
-{
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("bottomBar"));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addStretch(1);
-    m_closeButton = new QPushButton(QStringLiteral("Close"), bar);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setAutoDefault(false);
-    connect(m_closeButton, &QPushButton::clicked, this, [] { closeKeyWindow(); });
-    layout->addWidget(m_closeButton);
-
-    // Escape closes the window while the pane is shown (a row that records
-    // claims the key first).
-    auto *cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancel->setContext(Qt::WindowShortcut);
-    connect(cancel, &QShortcut::activated, m_closeButton, &QPushButton::click);
-    return bar;
 }
 
 ShortcutRowView *ShortcutPreferencesView::shortcutRow(Id id, QWidget *parent)

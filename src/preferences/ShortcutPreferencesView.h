@@ -102,7 +102,6 @@ private:
     QGroupBox *makeMoveResizeModeGroup();
     QWidget *makePopupPositionRow(QWidget *parent);
     QWidget *makeResizeModifierRow(QWidget *parent);
-    QWidget *makeBottomBar();
     ShortcutRowView *shortcutRow(Id id, QWidget *parent);
     void bind(Id id);
     void resetConfirmationFinished(QMessageBox *box);
@@ -115,7 +114,6 @@ private:
     std::array<QCheckBox *, 4> m_resizeToggles{};
     QComboBox *m_popupPosition = nullptr;
     QPushButton *m_resetButton = nullptr;
-    QPushButton *m_closeButton = nullptr;
 };
 
 } // namespace tilvane
