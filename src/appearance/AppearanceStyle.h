@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QLabel;
 class QWidget;
 
 namespace tilvane {
@@ -31,6 +32,8 @@ struct AppearanceStyle final
 
     // Sets the widget's text colour (QPalette::WindowText and Text).
     static void setForeground(QWidget *widget, const QColor &color);
+    // A label in `font` and the secondary shade.
+    static QLabel *secondaryLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
 };
 
 } // namespace tilvane

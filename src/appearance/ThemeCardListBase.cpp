@@ -65,9 +65,7 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     titleFont.setWeight(QFont::Medium);
     m_emptyTitle->setFont(titleFont);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
-    m_emptyHint = new QLabel(emptyHint, empty);
-    m_emptyHint->setFont(AppearanceStyle::subheadline());
-    AppearanceStyle::setForeground(m_emptyHint, AppearanceStyle::secondary());
+    m_emptyHint = AppearanceStyle::secondaryLabel(emptyHint, AppearanceStyle::subheadline(), empty);
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
     m_emptyHint->setMaximumWidth(320);
@@ -104,9 +102,7 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(cards);
-    m_count = new QLabel(list);
-    m_count->setFont(AppearanceStyle::caption());
-    AppearanceStyle::setForeground(m_count, AppearanceStyle::secondary());
+    m_count = AppearanceStyle::secondaryLabel(QString(), AppearanceStyle::caption(), list);
     m_listClose = new QPushButton(QStringLiteral("Close"), list);
     m_listClose->setAutoDefault(false);
     auto *footer = new QHBoxLayout;

@@ -31,10 +31,8 @@ const QColor kBlue(0, 0, 255);
 
 QLabel *caption(const QString &text)
 {
-    auto *label = new QLabel(text);
-    label->setFont(AppearanceStyle::caption());
+    QLabel *label = AppearanceStyle::secondaryLabel(text, AppearanceStyle::caption());
     label->setWordWrap(true);
-    AppearanceStyle::setForeground(label, AppearanceStyle::secondary());
     return label;
 }
 
