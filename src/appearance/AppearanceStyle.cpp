@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -110,6 +111,14 @@ QLabel *AppearanceStyle::secondaryLabel(const QString &text, const QFont &font, 
     label->setFont(font);
     setForeground(label, secondary());
     return label;
+}
+
+QFrame *AppearanceStyle::divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 } // namespace tilvane

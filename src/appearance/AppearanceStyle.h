@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QFrame;
 class QLabel;
 class QWidget;
 
@@ -34,6 +35,8 @@ struct AppearanceStyle final
     static void setForeground(QWidget *widget, const QColor &color);
     // A label in `font` and the secondary shade.
     static QLabel *secondaryLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
+    // A sunken horizontal line across a sheet or pane.
+    static QFrame *divider(QWidget *parent);
 };
 
 } // namespace tilvane

@@ -1,5 +1,7 @@
 #include "preferences/PreferencesStyle.h"
 
+#include "appearance/AppearanceStyle.h"
+
 #include <QFrame>
 #include <QPalette>
 #include <QWidget>
@@ -35,10 +37,8 @@ void PreferencesStyle::useSecondaryStyle(QWidget *widget)
 
 QFrame *PreferencesStyle::divider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
+    QFrame *line = AppearanceStyle::divider(parent);
     line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
     return line;
 }
 
