@@ -1,5 +1,6 @@
 #include "appearance/AppearancePaneFrame.h"
 
+#include "appearance/AppearanceStyle.h"
 #include "appearance/CloseKeyWindow.h"
 #include "appearance/ThemeNameAlert.h"
 
@@ -56,9 +57,7 @@ AppearancePaneFrame::AppearancePaneFrame(int previewMinimumWidth, QWidget *paren
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    QFrame *divider = AppearanceStyle::divider(this);
 
     m_manageThemesButton = new QPushButton(QStringLiteral("Manage Themes…"), this);
     m_resetButton = new QPushButton(QStringLiteral("Reset to Defaults"), this);

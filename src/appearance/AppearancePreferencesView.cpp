@@ -1,13 +1,10 @@
 #include "appearance/AppearancePreferencesView.h"
 
-#include "appearance/AppearanceSettings.h"
 #include "appearance/ColorRow.h"
 #include "appearance/LabelPositionPicker.h"
 #include "appearance/LayoutAppearanceKeys.h"
 #include "appearance/LayoutAppearancePreview.h"
-#include "appearance/ReferenceDate.h"
 #include "appearance/SliderRow.h"
-#include "appearance/ThemeStore.h"
 #include "appearance/ThemesListView.h"
 #include "appearance/ToggleRow.h"
 
@@ -27,9 +24,30 @@ QString key(const char *k)
 // The last fallback of the colour rows.
 const QColor kYellow(255, 255, 0);
 
+// The settings a Theme keeps, in its field order.
+ThemedSettings<Theme> themedSettings()
+{
+    using S = ThemedSettings<Theme>;
+    return {
+        S::Text{K::overlayBorderColor, K::defaultOverlayBorderColor, &Theme::overlayBorderColorHex},
+        S::Text{K::overlayBackgroundColor, K::defaultOverlayBackgroundColor, &Theme::overlayBackgroundColorHex},
+        S::Number{K::overlayBorderWidth, K::defaultOverlayBorderWidth, &Theme::overlayBorderWidth},
+        S::Number{K::overlayBorderRadius, K::defaultOverlayBorderRadius, &Theme::overlayBorderRadius},
+        S::Text{K::textBorderColor, K::defaultTextBorderColor, &Theme::textBorderColorHex},
+        S::Text{K::textBackgroundColor, K::defaultTextBackgroundColor, &Theme::textBackgroundColorHex},
+        S::Number{K::textBorderWidth, K::defaultTextBorderWidth, &Theme::textBorderWidth},
+        S::Text{K::textColor, K::defaultTextColor, &Theme::textColorHex},
+        S::Number{K::textSize, K::defaultTextSize, &Theme::textSize},
+        S::Number{K::textBorderRadius, K::defaultTextBorderRadius, &Theme::textBorderRadius},
+        S::Flag{K::isTextBold, K::defaultIsTextBold, &Theme::isTextBold},
+        S::Position{K::labelPosition, K::defaultLabelPosition, &Theme::labelPositionRaw},
+    };
+}
+
 } // namespace
 
-AppearancePreferencesView::AppearancePreferencesView(QWidget *parent) : AppearancePaneFrame(360, parent)
+AppearancePreferencesView::AppearancePreferencesView(QWidget *parent)
+    : ThemedAppearancePane(360, themedSettings(), parent)
 {
     QVBoxLayout *overlay = addSection(QStringLiteral("Overlay"));
     addRow(overlay, new ColorRow(QStringLiteral("Border color"), key(K::overlayBorderColor),
@@ -53,7 +71,7 @@ AppearancePreferencesView::AppearancePreferencesView(QWidget *parent) : Appearan
                                 QStringLiteral("%.0f")}));
     addRow(text, new SliderRow({QStringLiteral("Corner radius"), key(K::textBorderRadius),
                                 K::defaultTextBorderRadius, 0, 16, 1, QStringLiteral("%.0f")}));
-    addRow(text, new LabelPositionPicker(key(K::labelPosition), LabelPosition::center));
+    addRow(text, new LabelPositionPicker(key(K::labelPosition), K::defaultLabelPosition));
     addRow(text, new ToggleRow(QStringLiteral("Bold"), key(K::isTextBold), K::defaultIsTextBold));
     finishSettingsColumn();
 
@@ -65,19 +83,6 @@ AppearancePreferencesView::AppearancePreferencesView(QWidget *parent) : Appearan
 
 AppearancePreferencesView::~AppearancePreferencesView() = default;
 
-ThemeStore &AppearancePreferencesView::themeStore()
-{
-    if (!m_themeStore)
-        m_themeStore = new ThemeStore(this);
-    return *m_themeStore;
-}
-
-void AppearancePreferencesView::showEvent(QShowEvent *event)
-{
-    themeStore();
-    AppearancePaneFrame::showEvent(event);
-}
-
 QString AppearancePreferencesView::resetTitle() const
 {
     return QStringLiteral("Reset Layout appearance to defaults?");
@@ -88,78 +93,9 @@ QString AppearancePreferencesView::resetMessage() const
     return QStringLiteral("This will discard your current Layout overlay customizations.");
 }
 
-void AppearancePreferencesView::saveCurrentTheme()
-{
-    Theme t;
-    t.id = QUuid::createUuid();
-    t.name = nameForNewTheme();
-    t.overlayBorderColorHex = AppearanceSettings::text(key(K::overlayBorderColor), key(K::defaultOverlayBorderColor));
-    t.overlayBackgroundColorHex =
-        AppearanceSettings::text(key(K::overlayBackgroundColor), key(K::defaultOverlayBackgroundColor));
-    t.overlayBorderWidth = AppearanceSettings::number(key(K::overlayBorderWidth), K::defaultOverlayBorderWidth);
-    t.overlayBorderRadius = AppearanceSettings::number(key(K::overlayBorderRadius), K::defaultOverlayBorderRadius);
-    t.textBorderColorHex = AppearanceSettings::text(key(K::textBorderColor), key(K::defaultTextBorderColor));
-    t.textBackgroundColorHex =
-        AppearanceSettings::text(key(K::textBackgroundColor), key(K::defaultTextBackgroundColor));
-    t.textBorderWidth = AppearanceSettings::number(key(K::textBorderWidth), K::defaultTextBorderWidth);
-    t.textColorHex = AppearanceSettings::text(key(K::textColor), key(K::defaultTextColor));
-    t.textSize = AppearanceSettings::number(key(K::textSize), K::defaultTextSize);
-    t.textBorderRadius = AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
-    t.isTextBold = AppearanceSettings::flag(key(K::isTextBold), K::defaultIsTextBold);
-    t.labelPositionRaw = rawValue(AppearanceSettings::labelPosition(key(K::labelPosition), LabelPosition::center));
-    t.createdAt = ReferenceDate::now();
-    t.updatedAt = ReferenceDate::now();
-
-    // Renames and deletions made meanwhile in a themes sheet are kept.
-    ThemeStore &store = themeStore();
-    store.reload();
-    store.append(t);
-    store.save();
-    setThemeNameToSave(QString());
-}
-
-void AppearancePreferencesView::applyTheme(const Theme &theme)
-{
-    AppearanceSettings::setText(key(K::overlayBorderColor), theme.overlayBorderColorHex);
-    AppearanceSettings::setText(key(K::overlayBackgroundColor), theme.overlayBackgroundColorHex);
-    AppearanceSettings::setNumber(key(K::overlayBorderWidth), theme.overlayBorderWidth);
-    AppearanceSettings::setNumber(key(K::overlayBorderRadius), theme.overlayBorderRadius);
-    AppearanceSettings::setText(key(K::textBorderColor), theme.textBorderColorHex);
-    AppearanceSettings::setText(key(K::textBackgroundColor), theme.textBackgroundColorHex);
-    AppearanceSettings::setNumber(key(K::textBorderWidth), theme.textBorderWidth);
-    AppearanceSettings::setText(key(K::textColor), theme.textColorHex);
-    AppearanceSettings::setNumber(key(K::textSize), theme.textSize);
-    AppearanceSettings::setNumber(key(K::textBorderRadius), theme.textBorderRadius);
-    AppearanceSettings::setFlag(key(K::isTextBold), theme.isTextBold);
-    if (const auto position = labelPositionFromRawValue(theme.labelPositionRaw))
-        AppearanceSettings::setText(key(K::labelPosition), rawValue(*position));
-    reloadSettings();
-}
-
-void AppearancePreferencesView::resetToDefaults()
-{
-    AppearanceSettings::setText(key(K::overlayBorderColor), key(K::defaultOverlayBorderColor));
-    AppearanceSettings::setText(key(K::overlayBackgroundColor), key(K::defaultOverlayBackgroundColor));
-    AppearanceSettings::setNumber(key(K::overlayBorderWidth), K::defaultOverlayBorderWidth);
-    AppearanceSettings::setNumber(key(K::overlayBorderRadius), K::defaultOverlayBorderRadius);
-    AppearanceSettings::setText(key(K::textBorderColor), key(K::defaultTextBorderColor));
-    AppearanceSettings::setText(key(K::textBackgroundColor), key(K::defaultTextBackgroundColor));
-    AppearanceSettings::setNumber(key(K::textBorderWidth), K::defaultTextBorderWidth);
-    AppearanceSettings::setText(key(K::textColor), key(K::defaultTextColor));
-    AppearanceSettings::setNumber(key(K::textSize), K::defaultTextSize);
-    AppearanceSettings::setNumber(key(K::textBorderRadius), K::defaultTextBorderRadius);
-    AppearanceSettings::setFlag(key(K::isTextBold), K::defaultIsTextBold);
-    AppearanceSettings::setText(key(K::labelPosition), key(K::defaultLabelPosition));
-}
-
 QDialog *AppearancePreferencesView::makeThemesListSheet()
 {
     return new ThemesListView([this](const Theme &theme) { applyTheme(theme); }, this);
-}
-
-void AppearancePreferencesView::themesListClosed()
-{
-    themeStore().reload();
 }
 
 } // namespace tilvane

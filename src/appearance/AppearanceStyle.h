@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+class QFrame;
+class QLabel;
 class QWidget;
 
 namespace tilvane {
@@ -31,6 +33,10 @@ struct AppearanceStyle final
 
     // Sets the widget's text colour (QPalette::WindowText and Text).
     static void setForeground(QWidget *widget, const QColor &color);
+    // A label in `font` and the secondary shade.
+    static QLabel *secondaryLabel(const QString &text, const QFont &font, QWidget *parent = nullptr);
+    // A sunken horizontal line across a sheet or pane.
+    static QFrame *divider(QWidget *parent);
 };
 
 } // namespace tilvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overlay/LabelPosition.h"
+
 namespace tilvane {
 
 // The settings of the layout overlay's look, as the Layout Appearance pane
@@ -31,7 +33,7 @@ struct LayoutAppearanceKeys final
     static constexpr const char *defaultTextColor = "#FFFF00";
     static constexpr double defaultTextSize = 28;
     static constexpr double defaultTextBorderRadius = 6;
-    static constexpr const char *defaultLabelPosition = "center";
+    static constexpr LabelPosition defaultLabelPosition = LabelPosition::center;
     static constexpr bool defaultIsTextBold = true;
     static constexpr bool defaultShowPreviewGrid = false;
 };

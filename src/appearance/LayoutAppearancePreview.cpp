@@ -14,9 +14,7 @@ namespace tilvane {
 
 LayoutAppearancePreview::LayoutAppearancePreview(QWidget *parent) : QWidget(parent)
 {
-    auto *title = new QLabel(QStringLiteral("Preview"), this);
-    title->setFont(AppearanceStyle::headline());
-    AppearanceStyle::setForeground(title, AppearanceStyle::secondary());
+    QLabel *title = AppearanceStyle::secondaryLabel(QStringLiteral("Preview"), AppearanceStyle::headline(), this);
     m_gridSwitch = new ToggleRow(QStringLiteral("Show grid"), QString::fromLatin1(LayoutAppearanceKeys::showPreviewGrid),
                                  LayoutAppearanceKeys::defaultShowPreviewGrid, this);
     AppearanceStyle::setForeground(m_gridSwitch->checkBox(), AppearanceStyle::secondary());
@@ -26,10 +24,8 @@ LayoutAppearancePreview::LayoutAppearancePreview(QWidget *parent) : QWidget(pare
     header->addWidget(m_gridSwitch);
 
     m_box = new LayoutPreviewBox(this);
-    m_note = new QLabel(QStringLiteral("Changes are saved automatically."), this);
-    m_note->setFont(AppearanceStyle::subheadline());
+    m_note = AppearanceStyle::secondaryLabel(QStringLiteral("Changes are saved automatically."), AppearanceStyle::subheadline(), this);
     m_note->setWordWrap(true);
-    AppearanceStyle::setForeground(m_note, AppearanceStyle::secondary());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

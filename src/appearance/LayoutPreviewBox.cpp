@@ -77,7 +77,7 @@ LayoutPreviewBox::Look LayoutPreviewBox::readLook()
     l.textBorderRadius = AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
     l.isTextBold = AppearanceSettings::flag(key(K::isTextBold), K::defaultIsTextBold);
     l.textSize = AppearanceSettings::number(key(K::textSize), K::defaultTextSize);
-    l.labelPosition = AppearanceSettings::labelPosition(key(K::labelPosition), LabelPosition::center);
+    l.labelPosition = AppearanceSettings::labelPosition(key(K::labelPosition), K::defaultLabelPosition);
     l.showGrid = AppearanceSettings::flag(key(K::showPreviewGrid), K::defaultShowPreviewGrid);
     return l;
 }

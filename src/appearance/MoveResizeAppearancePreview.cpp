@@ -12,17 +12,13 @@ namespace tilvane {
 
 MoveResizeAppearancePreview::MoveResizeAppearancePreview(QWidget *parent) : QWidget(parent)
 {
-    auto *title = new QLabel(QStringLiteral("Preview"), this);
-    title->setFont(AppearanceStyle::headline());
-    AppearanceStyle::setForeground(title, AppearanceStyle::secondary());
+    QLabel *title = AppearanceStyle::secondaryLabel(QStringLiteral("Preview"), AppearanceStyle::headline(), this);
     m_box = new MoveResizePreviewBox(this);
     m_snapSwitch = new ToggleRow(QStringLiteral("Snap to neighbor windows"),
                                  QString::fromLatin1(MoveResizeAppearanceKeys::snapEnabled),
                                  MoveResizeAppearanceKeys::defaultSnapEnabled, this);
-    m_note = new QLabel(QStringLiteral("Changes are saved automatically."), this);
-    m_note->setFont(AppearanceStyle::subheadline());
+    m_note = AppearanceStyle::secondaryLabel(QStringLiteral("Changes are saved automatically."), AppearanceStyle::subheadline(), this);
     m_note->setWordWrap(true);
-    AppearanceStyle::setForeground(m_note, AppearanceStyle::secondary());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

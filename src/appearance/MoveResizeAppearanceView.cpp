@@ -5,9 +5,7 @@
 #include "appearance/CornerRadiusPicker.h"
 #include "appearance/MoveResizeAppearanceKeys.h"
 #include "appearance/MoveResizeAppearancePreview.h"
-#include "appearance/MoveResizeThemeStore.h"
 #include "appearance/MoveResizeThemesListView.h"
-#include "appearance/ReferenceDate.h"
 #include "appearance/SliderRow.h"
 #include "appearance/ToggleRow.h"
 
@@ -29,9 +27,30 @@ QString key(const char *k)
 // The last fallback of the colour rows.
 const QColor kYellow(255, 255, 0);
 
+// The settings a MoveResizeTheme keeps, in its field order.
+ThemedSettings<MoveResizeTheme> themedSettings()
+{
+    using S = ThemedSettings<MoveResizeTheme>;
+    using T = MoveResizeTheme;
+    return {
+        S::Text{K::selectionColor, K::defaultSelectionColor, &T::selectionColorHex},
+        S::Number{K::selectionBorderWidth, K::defaultSelectionBorderWidth, &T::selectionBorderWidth},
+        S::Flag{K::selectionGlow, K::defaultSelectionGlow, &T::selectionGlow},
+        S::Text{K::snapTargetColor, K::defaultSnapTargetColor, &T::snapTargetColorHex},
+        S::Number{K::snapTargetBorderWidth, K::defaultSnapTargetBorderWidth, &T::snapTargetBorderWidth},
+        S::Flag{K::snapTargetGlow, K::defaultSnapTargetGlow, &T::snapTargetGlow},
+        S::Integer{K::cornerRadius, K::defaultCornerRadius, &T::cornerRadius},
+        S::Flag{K::snapEnabled, K::defaultSnapEnabled, &T::snapEnabled},
+        S::Number{K::snapThreshold, K::defaultSnapThreshold, &T::snapThreshold},
+        S::Number{K::snapResistance, K::defaultSnapResistance, &T::snapResistance},
+        S::Number{K::moveStep, K::defaultMoveStep, &T::moveStep},
+    };
+}
+
 } // namespace
 
-MoveResizeAppearanceView::MoveResizeAppearanceView(QWidget *parent) : AppearancePaneFrame(300, parent)
+MoveResizeAppearanceView::MoveResizeAppearanceView(QWidget *parent)
+    : ThemedAppearancePane(300, themedSettings(), parent)
 {
     struct FrameKeys
     {
@@ -77,19 +96,6 @@ MoveResizeAppearanceView::MoveResizeAppearanceView(QWidget *parent) : Appearance
 
 MoveResizeAppearanceView::~MoveResizeAppearanceView() = default;
 
-MoveResizeThemeStore &MoveResizeAppearanceView::themeStore()
-{
-    if (!m_themeStore)
-        m_themeStore = new MoveResizeThemeStore(this);
-    return *m_themeStore;
-}
-
-void MoveResizeAppearanceView::showEvent(QShowEvent *event)
-{
-    themeStore();
-    AppearancePaneFrame::showEvent(event);
-}
-
 void MoveResizeAppearanceView::updateSnapRows()
 {
     const bool snapping = AppearanceSettings::flag(key(K::snapEnabled), K::defaultSnapEnabled);
@@ -117,73 +123,9 @@ QString MoveResizeAppearanceView::resetMessage() const
     return QStringLiteral("This will discard your current Move/Resize customizations.");
 }
 
-void MoveResizeAppearanceView::saveCurrentTheme()
-{
-    MoveResizeTheme t;
-    t.id = QUuid::createUuid();
-    t.name = nameForNewTheme();
-    t.selectionColorHex = AppearanceSettings::text(key(K::selectionColor), key(K::defaultSelectionColor));
-    t.selectionBorderWidth = AppearanceSettings::number(key(K::selectionBorderWidth), K::defaultSelectionBorderWidth);
-    t.selectionGlow = AppearanceSettings::flag(key(K::selectionGlow), K::defaultSelectionGlow);
-    t.snapTargetColorHex = AppearanceSettings::text(key(K::snapTargetColor), key(K::defaultSnapTargetColor));
-    t.snapTargetBorderWidth =
-        AppearanceSettings::number(key(K::snapTargetBorderWidth), K::defaultSnapTargetBorderWidth);
-    t.snapTargetGlow = AppearanceSettings::flag(key(K::snapTargetGlow), K::defaultSnapTargetGlow);
-    t.cornerRadius = AppearanceSettings::integer(key(K::cornerRadius), K::defaultCornerRadius);
-    t.snapEnabled = AppearanceSettings::flag(key(K::snapEnabled), K::defaultSnapEnabled);
-    t.snapThreshold = AppearanceSettings::number(key(K::snapThreshold), K::defaultSnapThreshold);
-    t.snapResistance = AppearanceSettings::number(key(K::snapResistance), K::defaultSnapResistance);
-    t.moveStep = AppearanceSettings::number(key(K::moveStep), K::defaultMoveStep);
-    t.createdAt = ReferenceDate::now();
-    t.updatedAt = ReferenceDate::now();
-
-    // Renames and deletions made meanwhile in a themes sheet are kept.
-    MoveResizeThemeStore &store = themeStore();
-    store.reload();
-    store.append(t);
-    store.save();
-    setThemeNameToSave(QString());
-}
-
-void MoveResizeAppearanceView::applyTheme(const MoveResizeTheme &theme)
-{
-    AppearanceSettings::setText(key(K::selectionColor), theme.selectionColorHex);
-    AppearanceSettings::setNumber(key(K::selectionBorderWidth), theme.selectionBorderWidth);
-    AppearanceSettings::setFlag(key(K::selectionGlow), theme.selectionGlow);
-    AppearanceSettings::setText(key(K::snapTargetColor), theme.snapTargetColorHex);
-    AppearanceSettings::setNumber(key(K::snapTargetBorderWidth), theme.snapTargetBorderWidth);
-    AppearanceSettings::setFlag(key(K::snapTargetGlow), theme.snapTargetGlow);
-    AppearanceSettings::setInteger(key(K::cornerRadius), theme.cornerRadius);
-    AppearanceSettings::setFlag(key(K::snapEnabled), theme.snapEnabled);
-    AppearanceSettings::setNumber(key(K::snapThreshold), theme.snapThreshold);
-    AppearanceSettings::setNumber(key(K::snapResistance), theme.snapResistance);
-    AppearanceSettings::setNumber(key(K::moveStep), theme.moveStep);
-    reloadSettings();
-}
-
-void MoveResizeAppearanceView::resetToDefaults()
-{
-    AppearanceSettings::setText(key(K::selectionColor), key(K::defaultSelectionColor));
-    AppearanceSettings::setNumber(key(K::selectionBorderWidth), K::defaultSelectionBorderWidth);
-    AppearanceSettings::setFlag(key(K::selectionGlow), K::defaultSelectionGlow);
-    AppearanceSettings::setText(key(K::snapTargetColor), key(K::defaultSnapTargetColor));
-    AppearanceSettings::setNumber(key(K::snapTargetBorderWidth), K::defaultSnapTargetBorderWidth);
-    AppearanceSettings::setFlag(key(K::snapTargetGlow), K::defaultSnapTargetGlow);
-    AppearanceSettings::setInteger(key(K::cornerRadius), K::defaultCornerRadius);
-    AppearanceSettings::setFlag(key(K::snapEnabled), K::defaultSnapEnabled);
-    AppearanceSettings::setNumber(key(K::snapThreshold), K::defaultSnapThreshold);
-    AppearanceSettings::setNumber(key(K::snapResistance), K::defaultSnapResistance);
-    AppearanceSettings::setNumber(key(K::moveStep), K::defaultMoveStep);
-}
-
 QDialog *MoveResizeAppearanceView::makeThemesListSheet()
 {
     return new MoveResizeThemesListView([this](const MoveResizeTheme &theme) { applyTheme(theme); }, this);
-}
-
-void MoveResizeAppearanceView::themesListClosed()
-{
-    themeStore().reload();
 }
 
 } // namespace tilvane

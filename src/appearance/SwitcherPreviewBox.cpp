@@ -143,7 +143,7 @@ SwitcherPreviewBox::Look SwitcherPreviewBox::readLook()
     l.textBorderRadius = AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
     l.isTextBold = AppearanceSettings::flag(key(K::textBold), K::defaultTextBold);
     l.textSize = AppearanceSettings::number(key(K::textSize), K::defaultTextSize);
-    l.labelPosition = AppearanceSettings::labelPosition(key(K::labelPosition), LabelPosition::topLeft);
+    l.labelPosition = AppearanceSettings::labelPosition(key(K::labelPosition), K::defaultLabelPosition);
     l.showWindowInfo = AppearanceSettings::flag(key(K::showWindowInfo), K::defaultShowWindowInfo);
     return l;
 }

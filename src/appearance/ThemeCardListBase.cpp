@@ -16,18 +16,6 @@
 
 namespace tilvane {
 
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-} // namespace
-
 QString ThemeCardListBase::renameAlertMessage()
 {
     return QStringLiteral("Enter a new name for this theme.");
@@ -65,9 +53,7 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     titleFont.setWeight(QFont::Medium);
     m_emptyTitle->setFont(titleFont);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
-    m_emptyHint = new QLabel(emptyHint, empty);
-    m_emptyHint->setFont(AppearanceStyle::subheadline());
-    AppearanceStyle::setForeground(m_emptyHint, AppearanceStyle::secondary());
+    m_emptyHint = AppearanceStyle::secondaryLabel(emptyHint, AppearanceStyle::subheadline(), empty);
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
     m_emptyHint->setMaximumWidth(320);
@@ -88,7 +74,7 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     emptyLayout->setContentsMargins(0, 0, 0, 0);
     emptyLayout->setSpacing(0);
     emptyLayout->addLayout(emptyCentre, 1);
-    emptyLayout->addWidget(divider(empty));
+    emptyLayout->addWidget(AppearanceStyle::divider(empty));
     emptyLayout->addLayout(emptyFooter);
 
     // The list.
@@ -104,9 +90,7 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(cards);
-    m_count = new QLabel(list);
-    m_count->setFont(AppearanceStyle::caption());
-    AppearanceStyle::setForeground(m_count, AppearanceStyle::secondary());
+    m_count = AppearanceStyle::secondaryLabel(QString(), AppearanceStyle::caption(), list);
     m_listClose = new QPushButton(QStringLiteral("Close"), list);
     m_listClose->setAutoDefault(false);
     auto *footer = new QHBoxLayout;
@@ -118,7 +102,7 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     listLayout->addWidget(scroll, 1);
-    listLayout->addWidget(divider(list));
+    listLayout->addWidget(AppearanceStyle::divider(list));
     listLayout->addLayout(footer);
 
     m_pages = new QStackedWidget(this);
@@ -129,7 +113,7 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(headerRow);
-    layout->addWidget(divider(this));
+    layout->addWidget(AppearanceStyle::divider(this));
     layout->addWidget(m_pages, 1);
 
     connect(m_emptyClose, &QPushButton::clicked, this, &ThemeCardListBase::dismissThemeList);

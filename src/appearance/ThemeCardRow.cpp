@@ -22,9 +22,8 @@ ThemeCardRow::ThemeCardRow(QWidget *thumbnail, const QString &name, double creat
     m_name->setTextFormat(Qt::PlainText);
     m_name->setText(name);
     m_name->setFont(AppearanceStyle::headline());
-    m_created = new QLabel(AbbreviatedDate::createdText(createdAt), this);
-    m_created->setFont(AppearanceStyle::caption());
-    AppearanceStyle::setForeground(m_created, AppearanceStyle::secondary());
+    m_created = AppearanceStyle::secondaryLabel(AbbreviatedDate::createdText(createdAt),
+                                                AppearanceStyle::caption(), this);
     auto *details = new QVBoxLayout;
     details->setSpacing(4);
     details->addWidget(m_name);

@@ -52,31 +52,34 @@ bool ThemeJsonReader::fail(const QString &key, const QString &cause)
     return false;
 }
 
-const QJsonValue *ThemeJsonReader::required(const QString &key, QJsonValue &storage)
+std::optional<QJsonValue> ThemeJsonReader::required(const QString &key,
+                                                    bool (QJsonValue::*hasType)() const,
+                                                    const QString &expected)
 {
     if (!ok())
-        return nullptr;
+        return std::nullopt;
     const auto it = m_object.constFind(key);
     if (it == m_object.constEnd()) {
         fail(key, QStringLiteral("no value found"));
-        return nullptr;
+        return std::nullopt;
     }
-    storage = it.value();
-    if (storage.isNull()) {
+    const QJsonValue value = it.value();
+    if (value.isNull()) {
         fail(key, QStringLiteral("expected a value but found null"));
-        return nullptr;
+        return std::nullopt;
     }
-    return &storage;
+    if (!(value.*hasType)()) {
+        fail(key, QStringLiteral("expected %1 but found %2").arg(expected, typeName(value)));
+        return std::nullopt;
+    }
+    return value;
 }
 
 bool ThemeJsonReader::uuid(const QString &key, QUuid &out)
 {
-    QJsonValue storage;
-    const QJsonValue *value = required(key, storage);
+    const auto value = required(key, &QJsonValue::isString, QStringLiteral("a string"));
     if (!value)
         return false;
-    if (!value->isString())
-        return fail(key, QStringLiteral("expected a string but found ") + typeName(*value));
     const QString text = value->toString();
     if (!isUuidText(text))
         return fail(key, QStringLiteral("attempted to read a UUID from invalid text \"%1\"").arg(text));
@@ -86,36 +89,27 @@ bool ThemeJsonReader::uuid(const QString &key, QUuid &out)
 
 bool ThemeJsonReader::text(const QString &key, QString &out)
 {
-    QJsonValue storage;
-    const QJsonValue *value = required(key, storage);
+    const auto value = required(key, &QJsonValue::isString, QStringLiteral("a string"));
     if (!value)
         return false;
-    if (!value->isString())
-        return fail(key, QStringLiteral("expected a string but found ") + typeName(*value));
     out = value->toString();
     return true;
 }
 
 bool ThemeJsonReader::number(const QString &key, double &out)
 {
-    QJsonValue storage;
-    const QJsonValue *value = required(key, storage);
+    const auto value = required(key, &QJsonValue::isDouble, QStringLiteral("a number"));
     if (!value)
         return false;
-    if (!value->isDouble())
-        return fail(key, QStringLiteral("expected a number but found ") + typeName(*value));
     out = value->toDouble();
     return true;
 }
 
 bool ThemeJsonReader::integer(const QString &key, qint64 &out)
 {
-    QJsonValue storage;
-    const QJsonValue *value = required(key, storage);
+    const auto value = required(key, &QJsonValue::isDouble, QStringLiteral("a whole number"));
     if (!value)
         return false;
-    if (!value->isDouble())
-        return fail(key, QStringLiteral("expected a whole number but found ") + typeName(*value));
     const double d = value->toDouble();
     // 2^63 is the first double beyond the 64-bit range.
     if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
@@ -127,12 +121,9 @@ bool ThemeJsonReader::integer(const QString &key, qint64 &out)
 
 bool ThemeJsonReader::flag(const QString &key, bool &out)
 {
-    QJsonValue storage;
-    const QJsonValue *value = required(key, storage);
+    const auto value = required(key, &QJsonValue::isBool, QStringLiteral("true or false"));
     if (!value)
         return false;
-    if (!value->isBool())
-        return fail(key, QStringLiteral("expected true or false but found ") + typeName(*value));
     out = value->toBool();
     return true;
 }

@@ -34,7 +34,10 @@ public:
     QString error() const { return m_error; }
 
 private:
-    const QJsonValue *required(const QString &key, QJsonValue &storage);
+    // The value of a key that must be present, not null and of one JSON type
+    // (`expected` names it in the error); nullopt once reading has failed.
+    std::optional<QJsonValue> required(const QString &key, bool (QJsonValue::*hasType)() const,
+                                       const QString &expected);
     bool fail(const QString &key, const QString &cause);
 
     QJsonObject m_object;

@@ -19,9 +19,8 @@ ThemesListRow::ThemesListRow(const Theme &theme, QWidget *parent) : QWidget(pare
     m_nameField = new QLineEdit(theme.name, this);
     m_nameField->setPlaceholderText(QStringLiteral("Theme Name"));
     m_nameField->setFont(AppearanceStyle::title3());
-    m_created = new QLabel(AbbreviatedDate::createdText(theme.createdAt), this);
-    m_created->setFont(AppearanceStyle::subheadline());
-    AppearanceStyle::setForeground(m_created, AppearanceStyle::secondary());
+    m_created = AppearanceStyle::secondaryLabel(AbbreviatedDate::createdText(theme.createdAt),
+                                                AppearanceStyle::subheadline(), this);
     auto *details = new QVBoxLayout;
     details->setSpacing(6);
     details->setContentsMargins(0, 0, 0, 0);

@@ -13,18 +13,6 @@
 
 namespace tilvane {
 
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-} // namespace
-
 ThemesListView::ThemesListView(OnSelect onSelect, QWidget *parent)
     : QDialog(parent), m_onSelect(std::move(onSelect))
 {
@@ -62,9 +50,9 @@ ThemesListView::ThemesListView(OnSelect onSelect, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(header);
-    layout->addWidget(divider(this));
+    layout->addWidget(AppearanceStyle::divider(this));
     layout->addWidget(scroll, 1);
-    layout->addWidget(divider(this));
+    layout->addWidget(AppearanceStyle::divider(this));
     layout->addLayout(footer);
 
     connect(m_closeButton, &QPushButton::clicked, this, &ThemesListView::dismissThemeList);

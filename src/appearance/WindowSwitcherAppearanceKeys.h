@@ -1,5 +1,8 @@
 #pragma once
 
+#include "appearance/FocusSwitcherDisplayMode.h"
+#include "overlay/LabelPosition.h"
+
 namespace tilvane {
 
 // The settings of the focus switcher's look and first display, as the
@@ -33,9 +36,9 @@ struct WindowSwitcherAppearanceKeys final
     static constexpr double defaultTextSize = 64;
     static constexpr double defaultTextBorderRadius = 8;
     static constexpr bool defaultTextBold = true;
-    static constexpr const char *defaultLabelPosition = "topLeft";
+    static constexpr LabelPosition defaultLabelPosition = LabelPosition::topLeft;
     static constexpr bool defaultShowWindowInfo = true;
-    static constexpr const char *defaultDisplayModeValue = "frames";
+    static constexpr FocusSwitcherDisplayMode defaultDisplayModeValue = FocusSwitcherDisplayMode::framesAndLabels;
 };
 
 } // namespace tilvane

@@ -12,9 +12,7 @@ namespace tilvane {
 
 WindowSwitcherAppearancePreview::WindowSwitcherAppearancePreview(QWidget *parent) : QWidget(parent)
 {
-    auto *title = new QLabel(QStringLiteral("Preview"), this);
-    title->setFont(AppearanceStyle::headline());
-    AppearanceStyle::setForeground(title, AppearanceStyle::secondary());
+    QLabel *title = AppearanceStyle::secondaryLabel(QStringLiteral("Preview"), AppearanceStyle::headline(), this);
     m_gridSwitch = new QCheckBox(QStringLiteral("Show grid"), this);
     AppearanceStyle::setForeground(m_gridSwitch, AppearanceStyle::secondary());
     auto *header = new QHBoxLayout;
@@ -23,10 +21,8 @@ WindowSwitcherAppearancePreview::WindowSwitcherAppearancePreview(QWidget *parent
     header->addWidget(m_gridSwitch);
 
     m_box = new SwitcherPreviewBox(this);
-    m_note = new QLabel(QStringLiteral("These settings are independent from Layout Appearance."), this);
-    m_note->setFont(AppearanceStyle::subheadline());
+    m_note = AppearanceStyle::secondaryLabel(QStringLiteral("These settings are independent from Layout Appearance."), AppearanceStyle::subheadline(), this);
     m_note->setWordWrap(true);
-    AppearanceStyle::setForeground(m_note, AppearanceStyle::secondary());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,14 +1,11 @@
 #include "appearance/WindowSwitcherAppearanceView.h"
 
-#include "appearance/AppearanceSettings.h"
 #include "appearance/AppearanceStyle.h"
 #include "appearance/ColorRow.h"
 #include "appearance/DisplayModePicker.h"
 #include "appearance/LabelPositionPicker.h"
-#include "appearance/ReferenceDate.h"
 #include "appearance/SliderRow.h"
 #include "appearance/SwitcherPreviewBox.h"
-#include "appearance/SwitcherThemeStore.h"
 #include "appearance/SwitcherThemesListView.h"
 #include "appearance/ToggleRow.h"
 #include "appearance/WindowSwitcherAppearanceKeys.h"
@@ -34,16 +31,38 @@ const QColor kBlue(0, 0, 255);
 
 QLabel *caption(const QString &text)
 {
-    auto *label = new QLabel(text);
-    label->setFont(AppearanceStyle::caption());
+    QLabel *label = AppearanceStyle::secondaryLabel(text, AppearanceStyle::caption());
     label->setWordWrap(true);
-    AppearanceStyle::setForeground(label, AppearanceStyle::secondary());
     return label;
+}
+
+// The settings a SwitcherTheme keeps, in its field order.
+ThemedSettings<SwitcherTheme> themedSettings()
+{
+    using S = ThemedSettings<SwitcherTheme>;
+    using T = SwitcherTheme;
+    return {
+        S::Text{K::borderColor, K::defaultBorderColor, &T::overlayBorderColorHex},
+        S::Text{K::backgroundColor, K::defaultBackgroundColor, &T::overlayBackgroundColorHex},
+        S::Number{K::borderWidth, K::defaultBorderWidth, &T::overlayBorderWidth},
+        S::Number{K::borderRadius, K::defaultBorderRadius, &T::overlayBorderRadius},
+        S::Text{K::textBorderColor, K::defaultTextBorderColor, &T::textBorderColorHex},
+        S::Text{K::textBackgroundColor, K::defaultTextBackgroundColor, &T::textBackgroundColorHex},
+        S::Number{K::textBorderWidth, K::defaultTextBorderWidth, &T::textBorderWidth},
+        S::Text{K::textColor, K::defaultTextColor, &T::textColorHex},
+        S::Number{K::textSize, K::defaultTextSize, &T::textSize},
+        S::Number{K::textBorderRadius, K::defaultTextBorderRadius, &T::textBorderRadius},
+        S::Flag{K::textBold, K::defaultTextBold, &T::isTextBold},
+        S::Position{K::labelPosition, K::defaultLabelPosition, &T::labelPositionRaw},
+        S::Flag{K::showWindowInfo, K::defaultShowWindowInfo, &T::showWindowInfo},
+        S::DisplayMode{K::defaultDisplayMode, K::defaultDisplayModeValue, &T::defaultDisplayModeRaw},
+    };
 }
 
 } // namespace
 
-WindowSwitcherAppearanceView::WindowSwitcherAppearanceView(QWidget *parent) : AppearancePaneFrame(360, parent)
+WindowSwitcherAppearanceView::WindowSwitcherAppearanceView(QWidget *parent)
+    : ThemedAppearancePane(360, themedSettings(), parent)
 {
     QVBoxLayout *border = addSection(QStringLiteral("Window Border"));
     addRow(border, new ColorRow(QStringLiteral("Border color"), key(K::borderColor), key(K::defaultBorderColor), kBlue));
@@ -66,7 +85,7 @@ WindowSwitcherAppearanceView::WindowSwitcherAppearanceView(QWidget *parent) : Ap
                                  QStringLiteral("%.0f")}));
     addRow(label, new SliderRow({QStringLiteral("Corner radius"), key(K::textBorderRadius), K::defaultTextBorderRadius,
                                  0, 16, 1, QStringLiteral("%.0f")}));
-    addRow(label, new LabelPositionPicker(key(K::labelPosition), LabelPosition::topLeft));
+    addRow(label, new LabelPositionPicker(key(K::labelPosition), K::defaultLabelPosition));
     addRow(label, new ToggleRow(QStringLiteral("Bold"), key(K::textBold), K::defaultTextBold));
 
     QVBoxLayout *info = addSection(QStringLiteral("Window Info"));
@@ -77,8 +96,7 @@ WindowSwitcherAppearanceView::WindowSwitcherAppearanceView(QWidget *parent) : Ap
     info->addWidget(m_windowInfoCaption);
 
     QVBoxLayout *mode = addSection(QStringLiteral("Default Display Mode"));
-    addRow(mode, new DisplayModePicker(key(K::defaultDisplayMode), FocusSwitcherDisplayMode::framesAndLabels),
-           Qt::AlignLeft);
+    addRow(mode, new DisplayModePicker(key(K::defaultDisplayMode), K::defaultDisplayModeValue), Qt::AlignLeft);
     m_displayModeCaption = caption(QStringLiteral("Choose what is shown when you first activate the focus switcher. "
                                                   "You can toggle between modes using the configured key."));
     mode->addWidget(m_displayModeCaption);
@@ -91,22 +109,9 @@ WindowSwitcherAppearanceView::WindowSwitcherAppearanceView(QWidget *parent) : Ap
 
 WindowSwitcherAppearanceView::~WindowSwitcherAppearanceView() = default;
 
-SwitcherThemeStore &WindowSwitcherAppearanceView::themeStore()
-{
-    if (!m_themeStore)
-        m_themeStore = new SwitcherThemeStore(this);
-    return *m_themeStore;
-}
-
 bool WindowSwitcherAppearanceView::showPreviewGrid() const
 {
     return m_preview->gridSwitch()->isChecked();
-}
-
-void WindowSwitcherAppearanceView::showEvent(QShowEvent *event)
-{
-    themeStore();
-    AppearancePaneFrame::showEvent(event);
 }
 
 QString WindowSwitcherAppearanceView::resetTitle() const
@@ -119,85 +124,9 @@ QString WindowSwitcherAppearanceView::resetMessage() const
     return QStringLiteral("This will discard your current Window Switcher customizations.");
 }
 
-void WindowSwitcherAppearanceView::saveCurrentTheme()
-{
-    SwitcherTheme t;
-    t.id = QUuid::createUuid();
-    t.name = nameForNewTheme();
-    t.overlayBorderColorHex = AppearanceSettings::text(key(K::borderColor), key(K::defaultBorderColor));
-    t.overlayBackgroundColorHex = AppearanceSettings::text(key(K::backgroundColor), key(K::defaultBackgroundColor));
-    t.overlayBorderWidth = AppearanceSettings::number(key(K::borderWidth), K::defaultBorderWidth);
-    t.overlayBorderRadius = AppearanceSettings::number(key(K::borderRadius), K::defaultBorderRadius);
-    t.textBorderColorHex = AppearanceSettings::text(key(K::textBorderColor), key(K::defaultTextBorderColor));
-    t.textBackgroundColorHex =
-        AppearanceSettings::text(key(K::textBackgroundColor), key(K::defaultTextBackgroundColor));
-    t.textBorderWidth = AppearanceSettings::number(key(K::textBorderWidth), K::defaultTextBorderWidth);
-    t.textColorHex = AppearanceSettings::text(key(K::textColor), key(K::defaultTextColor));
-    t.textSize = AppearanceSettings::number(key(K::textSize), K::defaultTextSize);
-    t.textBorderRadius = AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
-    t.isTextBold = AppearanceSettings::flag(key(K::textBold), K::defaultTextBold);
-    t.labelPositionRaw = rawValue(AppearanceSettings::labelPosition(key(K::labelPosition), LabelPosition::topLeft));
-    t.showWindowInfo = AppearanceSettings::flag(key(K::showWindowInfo), K::defaultShowWindowInfo);
-    t.defaultDisplayModeRaw = rawValue(
-        AppearanceSettings::displayMode(key(K::defaultDisplayMode), FocusSwitcherDisplayMode::framesAndLabels));
-    t.createdAt = ReferenceDate::now();
-    t.updatedAt = ReferenceDate::now();
-
-    // Renames and deletions made meanwhile in a themes sheet are kept.
-    SwitcherThemeStore &store = themeStore();
-    store.reload();
-    store.append(t);
-    store.save();
-    setThemeNameToSave(QString());
-}
-
-void WindowSwitcherAppearanceView::applyTheme(const SwitcherTheme &theme)
-{
-    AppearanceSettings::setText(key(K::borderColor), theme.overlayBorderColorHex);
-    AppearanceSettings::setText(key(K::backgroundColor), theme.overlayBackgroundColorHex);
-    AppearanceSettings::setNumber(key(K::borderWidth), theme.overlayBorderWidth);
-    AppearanceSettings::setNumber(key(K::borderRadius), theme.overlayBorderRadius);
-    AppearanceSettings::setText(key(K::textBorderColor), theme.textBorderColorHex);
-    AppearanceSettings::setText(key(K::textBackgroundColor), theme.textBackgroundColorHex);
-    AppearanceSettings::setNumber(key(K::textBorderWidth), theme.textBorderWidth);
-    AppearanceSettings::setText(key(K::textColor), theme.textColorHex);
-    AppearanceSettings::setNumber(key(K::textSize), theme.textSize);
-    AppearanceSettings::setNumber(key(K::textBorderRadius), theme.textBorderRadius);
-    AppearanceSettings::setFlag(key(K::textBold), theme.isTextBold);
-    if (const auto position = labelPositionFromRawValue(theme.labelPositionRaw))
-        AppearanceSettings::setText(key(K::labelPosition), rawValue(*position));
-    AppearanceSettings::setFlag(key(K::showWindowInfo), theme.showWindowInfo);
-    if (const auto mode = focusSwitcherDisplayModeFromRawValue(theme.defaultDisplayModeRaw))
-        AppearanceSettings::setText(key(K::defaultDisplayMode), rawValue(*mode));
-    reloadSettings();
-}
-
-void WindowSwitcherAppearanceView::resetToDefaults()
-{
-    AppearanceSettings::setText(key(K::borderColor), key(K::defaultBorderColor));
-    AppearanceSettings::setText(key(K::backgroundColor), key(K::defaultBackgroundColor));
-    AppearanceSettings::setNumber(key(K::borderWidth), K::defaultBorderWidth);
-    AppearanceSettings::setNumber(key(K::borderRadius), K::defaultBorderRadius);
-    AppearanceSettings::setText(key(K::textBorderColor), key(K::defaultTextBorderColor));
-    AppearanceSettings::setText(key(K::textBackgroundColor), key(K::defaultTextBackgroundColor));
-    AppearanceSettings::setNumber(key(K::textBorderWidth), K::defaultTextBorderWidth);
-    AppearanceSettings::setText(key(K::textColor), key(K::defaultTextColor));
-    AppearanceSettings::setNumber(key(K::textSize), K::defaultTextSize);
-    AppearanceSettings::setNumber(key(K::textBorderRadius), K::defaultTextBorderRadius);
-    AppearanceSettings::setFlag(key(K::textBold), K::defaultTextBold);
-    AppearanceSettings::setText(key(K::labelPosition), key(K::defaultLabelPosition));
-    AppearanceSettings::setFlag(key(K::showWindowInfo), K::defaultShowWindowInfo);
-    AppearanceSettings::setText(key(K::defaultDisplayMode), key(K::defaultDisplayModeValue));
-}
-
 QDialog *WindowSwitcherAppearanceView::makeThemesListSheet()
 {
     return new SwitcherThemesListView([this](const SwitcherTheme &theme) { applyTheme(theme); }, this);
-}
-
-void WindowSwitcherAppearanceView::themesListClosed()
-{
-    themeStore().reload();
 }
 
 } // namespace tilvane

@@ -4,6 +4,7 @@
 #include "overlay/LegendRow.h"
 #include "platform/KeyTap.h"
 #include "platform/Log.h"
+#include "platform/ModifierKeys.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "platform/VirtualKeys.h"
@@ -64,20 +65,6 @@ std::any screensValue(const std::optional<ScreensModel> &screens)
 }
 
 } // namespace
-
-quint32 LayoutOverlayMode::carbonMask(quint64 modifierFlags)
-{
-    quint32 mask = 0;
-    if (modifierFlags & ModifierFlag::Command)
-        mask |= CarbonModifier::Command;
-    if (modifierFlags & ModifierFlag::Shift)
-        mask |= CarbonModifier::Shift;
-    if (modifierFlags & ModifierFlag::Option)
-        mask |= CarbonModifier::Option;
-    if (modifierFlags & ModifierFlag::Control)
-        mask |= CarbonModifier::Control;
-    return mask;
-}
 
 void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens, std::shared_ptr<WindowElementModel> window)
 {
@@ -153,7 +140,7 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens, std::sh
             if (!weak)
                 return;
             MainController &c = *weak;
-            const quint32 mask = carbonMask(modifierFlags);
+            const quint32 mask = carbonMaskForFlags(modifierFlags);
             using Args = MainController::Arguments;
             if (matches(kNextLayout, keyCode, mask)) {
                 c.handle(Action::nextLayout, Args{token, window});

@@ -33,9 +33,6 @@ public:
     // The Accessibility frame that a cell gives on a screen: visible frame
     // and primary frame in AppKit coordinates.
     static QRectF cellFrame(const QRectF &cell, const QRectF &visibleFrame, const QRectF &mainFrame);
-    // AppKit device-independent flags as a Carbon mask (command, shift,
-    // option and control only).
-    static quint32 carbonMask(quint64 modifierFlags);
 
 private:
     MainController &m_controller;

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "preferences/PreferencesStyle.h"
 #include "preferences/ProductLinks.h"
 
 #include <QFontMetrics>
@@ -21,27 +22,6 @@ namespace {
 const QString logoResource = QStringLiteral(":/icons/ColorLogoTransparent.png");
 const QString rightsNotice = QStringLiteral("\u00A9 2026 The Tilvane developers");
 
-// Text sizes relative to the body text.
-constexpr double title2Scale = 17.0 / 13.0;
-constexpr double subheadlineScale = 11.0 / 13.0;
-constexpr double captionScale = 10.0 / 13.0;
-
-QFont scaledFont(const QFont &base, double scale)
-{
-    QFont font = base;
-    font.setPointSizeF(base.pointSizeF() * scale);
-    return font;
-}
-
-void useSecondaryStyle(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    QColor text = palette.color(QPalette::WindowText);
-    text.setAlphaF(0.6f);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 AboutView::AboutView(QWidget *parent) : QWidget(parent)
@@ -51,11 +31,7 @@ AboutView::AboutView(QWidget *parent) : QWidget(parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(makeHeader());
-    auto *divider = new QFrame(this);
-    divider->setObjectName(QStringLiteral("divider"));
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    stack->addWidget(divider);
+    stack->addWidget(PreferencesStyle::divider(this));
     stack->addWidget(makeFooter());
 }
 
@@ -88,7 +64,7 @@ QWidget *AboutView::makeHeader()
 
     auto *name = new QLabel(QStringLiteral("Tilvane"), header);
     name->setObjectName(QStringLiteral("productName"));
-    QFont nameFont = scaledFont(font(), title2Scale);
+    QFont nameFont = PreferencesStyle::scaledFont(font(), PreferencesStyle::title2Scale);
     nameFont.setWeight(QFont::DemiBold);
     name->setFont(nameFont);
     name->setAlignment(Qt::AlignHCenter);
@@ -96,9 +72,9 @@ QWidget *AboutView::makeHeader()
 
     auto *versionLabel = new QLabel(QStringLiteral("Version ") + version(), header);
     versionLabel->setObjectName(QStringLiteral("version"));
-    versionLabel->setFont(scaledFont(font(), subheadlineScale));
+    versionLabel->setFont(PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale));
     versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    useSecondaryStyle(versionLabel);
+    PreferencesStyle::useSecondaryStyle(versionLabel);
     layout->addWidget(versionLabel, 0, Qt::AlignHCenter);
     return header;
 }
@@ -111,11 +87,11 @@ QWidget *AboutView::makeFooter()
     layout->setContentsMargins(20, 14, 20, 14);
     layout->setSpacing(8);
 
-    const QFont captionFont = scaledFont(font(), captionScale);
+    const QFont captionFont = PreferencesStyle::scaledFont(font(), PreferencesStyle::captionScale);
     auto *caption = new QLabel(rightsNotice, footer);
     caption->setObjectName(QStringLiteral("caption"));
     caption->setFont(captionFont);
-    useSecondaryStyle(caption);
+    PreferencesStyle::useSecondaryStyle(caption);
     layout->addWidget(caption, 0, Qt::AlignVCenter);
     layout->addStretch(1);
 

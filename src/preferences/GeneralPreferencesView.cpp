@@ -1,7 +1,8 @@
 #include "preferences/GeneralPreferencesView.h"
 
 #include "platform/Platform.h"
-#include "appearance/CloseKeyWindow.h"
+#include "preferences/CloseBar.h"
+#include "preferences/PreferencesStyle.h"
 #include "preferences/StartupLaunchManager.h"
 #include "preferences/UpdaterController.h"
 #include "preferences/UpdaterViewModel.h"
@@ -15,7 +16,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -26,37 +26,8 @@ namespace {
 const QString accessibilityAnchor = QStringLiteral("Privacy_Accessibility");
 const QString inputMonitoringAnchor = QStringLiteral("Privacy_ListenEvent");
 
-// Text sizes relative to the body text.
-constexpr double title3Scale = 15.0 / 13.0;
-constexpr double captionScale = 10.0 / 13.0;
-
 const QColor grantedColor(40, 205, 65);
 const QColor missingColor(255, 59, 48);
-
-QFont scaledFont(const QFont &base, double scale)
-{
-    QFont font = base;
-    font.setPointSizeF(base.pointSizeF() * scale);
-    return font;
-}
-
-void useSecondaryStyle(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    QColor text = palette.color(QPalette::WindowText);
-    text.setAlphaF(0.6f);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-}
-
-QFrame *makeDivider(QWidget *parent)
-{
-    auto *divider = new QFrame(parent);
-    divider->setObjectName(QStringLiteral("divider"));
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    return divider;
-}
 
 // A filled circle with a check mark (granted) or a cross (missing).
 QPixmap statusSymbol(bool granted, int size, qreal ratio)
@@ -116,8 +87,11 @@ GeneralPreferencesView::GeneralPreferencesView(QWidget *parent)
     sections->addWidget(makeUpdatesSection());
     sections->addWidget(makePermissionsSection());
     stack->addWidget(content);
-    stack->addWidget(makeDivider(this));
-    stack->addWidget(makeFooter());
+    stack->addWidget(PreferencesStyle::divider(this));
+    // Escape anywhere in the pane presses "Close".
+    QWidget *footer = makeCloseBar(this, Qt::WidgetWithChildrenShortcut);
+    footer->setObjectName(QStringLiteral("footer"));
+    stack->addWidget(footer);
     // Everything sits at the top of the pane.
     stack->addStretch(1);
 
@@ -186,7 +160,7 @@ QWidget *GeneralPreferencesView::makePermissionsSection()
                                              inputMonitoringAnchor);
     m_inputMonitoringRow.row->setObjectName(QStringLiteral("inputMonitoringRow"));
     layout->addWidget(m_accessibilityRow.row);
-    layout->addWidget(makeDivider(box));
+    layout->addWidget(PreferencesStyle::divider(box));
     layout->addWidget(m_inputMonitoringRow.row);
     return box;
 }
@@ -203,7 +177,7 @@ GeneralPreferencesView::makePermissionRow(QWidget *parent, const QString &title,
 
     row.statusIcon = new QLabel(row.row);
     row.statusIcon->setObjectName(QStringLiteral("statusIcon"));
-    const int symbolSize = QFontMetrics(scaledFont(font(), title3Scale)).height();
+    const int symbolSize = QFontMetrics(PreferencesStyle::scaledFont(font(), PreferencesStyle::title3Scale)).height();
     row.statusIcon->setFixedSize(symbolSize, symbolSize);
     layout->addWidget(row.statusIcon, 0, Qt::AlignVCenter);
 
@@ -218,8 +192,8 @@ GeneralPreferencesView::makePermissionRow(QWidget *parent, const QString &title,
     texts->addWidget(titleLabel);
     auto *detailLabel = new QLabel(detail, row.row);
     detailLabel->setObjectName(QStringLiteral("detail"));
-    detailLabel->setFont(scaledFont(font(), captionScale));
-    useSecondaryStyle(detailLabel);
+    detailLabel->setFont(PreferencesStyle::scaledFont(font(), PreferencesStyle::captionScale));
+    PreferencesStyle::useSecondaryStyle(detailLabel);
     texts->addWidget(detailLabel);
     layout->addLayout(texts);
     layout->addStretch(1);
@@ -233,26 +207,6 @@ GeneralPreferencesView::makePermissionRow(QWidget *parent, const QString &title,
         openSettings(Platform::current().workspace().privacySettingsUrl(anchor));
     });
     return row;
-}
-
-QWidget *GeneralPreferencesView::makeFooter()
-{
-    auto *footer = new QWidget(this);
-    footer->setObjectName(QStringLiteral("footer"));
-    auto *layout = new QHBoxLayout(footer);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addStretch(1);
-    m_closeButton = new QPushButton(QStringLiteral("Close"), footer);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setAutoDefault(false);
-    layout->addWidget(m_closeButton);
-    connect(m_closeButton, &QPushButton::clicked, this, [] { closeKeyWindow(); });
-
-    // Escape anywhere in the pane presses "Close".
-    auto *cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancel->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(cancel, &QShortcut::activated, m_closeButton, &QPushButton::click);
-    return footer;
 }
 
 void GeneralPreferencesView::startAtLoginChanged(bool enabled)

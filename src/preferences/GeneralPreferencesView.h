@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
 
 namespace tilvane {
 
@@ -53,7 +52,6 @@ private:
     QWidget *makeStartupSection();
     QWidget *makeUpdatesSection();
     QWidget *makePermissionsSection();
-    QWidget *makeFooter();
     PermissionRow makePermissionRow(QWidget *parent, const QString &title, const QString &detail,
                                     const QString &anchor);
     void showPermission(const PermissionRow &row, bool granted);
@@ -64,7 +62,6 @@ private:
     QCheckBox *m_automaticUpdatesToggle = nullptr;
     PermissionRow m_accessibilityRow;
     PermissionRow m_inputMonitoringRow;
-    QPushButton *m_closeButton = nullptr;
     bool m_accessibilityGranted = false;
     bool m_inputMonitoringGranted = false;
 };

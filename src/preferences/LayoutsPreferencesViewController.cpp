@@ -9,6 +9,7 @@
 #include "preferences/LayoutRowPasteboard.h"
 #include "preferences/LayoutTableView.h"
 #include "preferences/LayoutsTableModel.h"
+#include "preferences/PreferencesStyle.h"
 #include "preferences/ShortcutSettings.h"
 #include "preferences/ThumbnailImageView.h"
 
@@ -46,30 +47,6 @@ const QString selectedCellIdentifier = QStringLiteral("selectedCell");
 const QColor systemYellow = QColor(255, 204, 0);
 constexpr int flashMilliseconds = 150;
 constexpr int flashFadeMilliseconds = 250;
-
-// Text sizes relative to the body text.
-constexpr double smallTextScale = 11.0 / 13.0;
-
-QFont scaledFont(const QFont &base, double scale, QFont::Weight weight)
-{
-    QFont font = base;
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * scale);
-    font.setWeight(weight);
-    return font;
-}
-
-// The text colour for secondary texts, inside a list (Text) or outside it (WindowText).
-void useSecondaryStyle(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
-        QColor text = palette.color(role);
-        text.setAlphaF(0.6f);
-        palette.setColor(role, text);
-    }
-    widget->setPalette(palette);
-}
 
 // The theme's icon, or a plain plus or minus sign drawn in the button text colour.
 QIcon symbolIcon(const QString &themeName, bool plus, const QColor &color)
@@ -195,7 +172,7 @@ void LayoutsPreferencesViewController::loadView()
     buttonStack->addWidget(m_removeButton, 0, Qt::AlignHCenter);
     buttonStack->addStretch();
 
-    const QFont columnTitleFont = scaledFont(font(), 1.0, QFont::DemiBold);
+    const QFont columnTitleFont = PreferencesStyle::scaledFont(font(), 1.0, QFont::DemiBold);
     auto *availableLabel = new QLabel(QStringLiteral("Available"), this);
     auto *selectedLabel = new QLabel(QStringLiteral("Selected"), this);
     for (QLabel *label : {availableLabel, selectedLabel}) {
@@ -208,8 +185,8 @@ void LayoutsPreferencesViewController::loadView()
                            this);
     tip->setObjectName(QStringLiteral("tip"));
     tip->setWordWrap(true);
-    tip->setFont(scaledFont(font(), smallTextScale, QFont::Normal));
-    useSecondaryStyle(tip);
+    tip->setFont(PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale, QFont::Normal));
+    PreferencesStyle::useSecondaryStyle(tip);
     QSizePolicy tipPolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     tipPolicy.setHeightForWidth(true);
     tip->setSizePolicy(tipPolicy);
@@ -238,10 +215,8 @@ void LayoutsPreferencesViewController::loadView()
     mainRow->addLayout(buttonStack, 1);
     mainRow->addLayout(selectedColumn, 1);
 
-    auto *separator = new QFrame(this);
+    QFrame *separator = PreferencesStyle::divider(this);
     separator->setObjectName(QStringLiteral("separator"));
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
 
     auto *bottomBar = new QWidget(this);
     bottomBar->setObjectName(QStringLiteral("bottomBar"));
@@ -521,8 +496,8 @@ QWidget *LayoutsPreferencesViewController::sectionHeaderView(const QString &titl
 
         auto *label = new QLabel(view);
         label->setObjectName(QStringLiteral("title"));
-        label->setFont(scaledFont(font(), smallTextScale, QFont::DemiBold));
-        useSecondaryStyle(label);
+        label->setFont(PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale, QFont::DemiBold));
+        PreferencesStyle::useSecondaryStyle(label);
         row->addWidget(label, 0, Qt::AlignVCenter);
         row->addStretch();
         grid->addLayout(row, 0, 0);

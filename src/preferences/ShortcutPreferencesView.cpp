@@ -1,10 +1,13 @@
 #include "preferences/ShortcutPreferencesView.h"
 
 #include "platform/KeyTap.h"
+#include "platform/ModifierKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/VirtualKeys.h"
 #include "appearance/CloseKeyWindow.h"
+#include "preferences/CloseBar.h"
 #include "preferences/KeyboardLayoutProfile.h"
+#include "preferences/PreferencesStyle.h"
 #include "preferences/ShortcutPreferencesViewModel.h"
 #include "preferences/ShortcutRowView.h"
 
@@ -17,7 +20,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,17 +30,8 @@ namespace {
 
 using Id = ShortcutSettings::Id;
 
-// Text sizes relative to the body text.
-constexpr double subheadlineScale = 11.0 / 13.0;
-constexpr double captionScale = 10.0 / 13.0;
 constexpr int profilePickerMaximumWidth = 300;
 constexpr int popupPickerMaximumWidth = 140;
-
-QFont scaledFont(QFont font, double scale)
-{
-    font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
-}
 
 QLabel *headline(const QString &text, QWidget *parent)
 {
@@ -47,23 +40,6 @@ QLabel *headline(const QString &text, QWidget *parent)
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
     return label;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-void useSecondaryStyle(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    QColor text = palette.color(QPalette::WindowText);
-    text.setAlphaF(0.6f);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
 }
 
 // The rows of the Layout Mode box, then those of the Move/Resize Mode box.
@@ -141,10 +117,14 @@ ShortcutPreferencesView::ShortcutPreferencesView(QWidget *parent) : QWidget(pare
     body->addWidget(content);
 
     body->addStretch(1);
-    auto *line = divider(this);
+    auto *line = PreferencesStyle::divider(this);
     line->setObjectName(QStringLiteral("bottomDivider"));
     body->addWidget(line);
-    body->addWidget(makeBottomBar());
+    // Escape closes the window while the pane is shown (a row that records
+    // claims the key first).
+    QWidget *bottomBar = makeCloseBar(this, Qt::WindowShortcut);
+    bottomBar->setObjectName(QStringLiteral("bottomBar"));
+    body->addWidget(bottomBar);
 
     // Shortcut writes made elsewhere are announced: show them at once.
     NotificationCenter::defaultCenter().addObserver(ShortcutSettings::shortcutDidChangeNotification,
@@ -196,7 +176,7 @@ QWidget *ShortcutPreferencesView::makeHeader()
 
     m_resetButton = new QPushButton(QStringLiteral("Reset All Shortcuts"), header);
     m_resetButton->setObjectName(QStringLiteral("resetAllShortcutsButton"));
-    m_resetButton->setFont(scaledFont(m_resetButton->font(), captionScale));
+    m_resetButton->setFont(PreferencesStyle::scaledFont(m_resetButton->font(), PreferencesStyle::captionScale));
     m_resetButton->setAutoDefault(false);
     connect(m_resetButton, &QPushButton::clicked, this,
             &ShortcutPreferencesView::presentResetConfirmation);
@@ -227,10 +207,10 @@ QGroupBox *ShortcutPreferencesView::makeLayoutModeGroup()
     layout->setSpacing(10);
     layout->addWidget(
         headline(ShortcutSettings::groupTitle(ShortcutSettings::Group::layoutMode), group));
-    layout->addWidget(divider(group));
+    layout->addWidget(PreferencesStyle::divider(group));
     for (Id id : layoutModeRows)
         layout->addWidget(shortcutRow(id, group));
-    layout->addWidget(divider(group));
+    layout->addWidget(PreferencesStyle::divider(group));
     layout->addWidget(
         headline(ShortcutSettings::groupTitle(ShortcutSettings::Group::focusSwitcher), group));
     for (Id id : focusSwitcherRows)
@@ -249,10 +229,10 @@ QGroupBox *ShortcutPreferencesView::makeMoveResizeModeGroup()
     layout->setSpacing(10);
     layout->addWidget(
         headline(ShortcutSettings::groupTitle(ShortcutSettings::Group::moveResizeMode), group));
-    layout->addWidget(divider(group));
+    layout->addWidget(PreferencesStyle::divider(group));
     for (Id id : moveResizeRows)
         layout->addWidget(shortcutRow(id, group));
-    layout->addWidget(divider(group));
+    layout->addWidget(PreferencesStyle::divider(group));
     layout->addWidget(makeResizeModifierRow(group));
     layout->addStretch(1);
     return group;
@@ -294,8 +274,8 @@ QWidget *ShortcutPreferencesView::makeResizeModifierRow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     auto *title = new QLabel(QStringLiteral("Resize modifier"), rowWidget);
-    title->setFont(scaledFont(title->font(), subheadlineScale));
-    useSecondaryStyle(title);
+    title->setFont(PreferencesStyle::scaledFont(title->font(), PreferencesStyle::subheadlineScale));
+    PreferencesStyle::useSecondaryStyle(title);
     layout->addWidget(title);
 
     auto *toggles = new QHBoxLayout;
@@ -317,27 +297,6 @@ QWidget *ShortcutPreferencesView::makeResizeModifierRow(QWidget *parent)
     layout->addLayout(toggles);
     layout->addStretch(1);
     return rowWidget;
-}
-
-QWidget *ShortcutPreferencesView::makeBottomBar()
-{
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("bottomBar"));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addStretch(1);
-    m_closeButton = new QPushButton(QStringLiteral("Close"), bar);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setAutoDefault(false);
-    connect(m_closeButton, &QPushButton::clicked, this, [] { closeKeyWindow(); });
-    layout->addWidget(m_closeButton);
-
-    // Escape closes the window while the pane is shown (a row that records
-    // claims the key first).
-    auto *cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancel->setContext(Qt::WindowShortcut);
-    connect(cancel, &QShortcut::activated, m_closeButton, &QPushButton::click);
-    return bar;
 }
 
 ShortcutRowView *ShortcutPreferencesView::shortcutRow(Id id, QWidget *parent)
@@ -384,7 +343,7 @@ void ShortcutPreferencesView::stopAllRecording()
 
 void ShortcutPreferencesView::startRecording(Id id)
 {
-    model(id)->startRecording(&ShortcutPreferencesView::carbonModifiers);
+    model(id)->startRecording(&carbonMaskForFlags);
 }
 
 void ShortcutPreferencesView::stopRecording(Id id)
@@ -474,20 +433,6 @@ ShortcutPreferencesViewModel *ShortcutPreferencesView::model(Id id) const
 ShortcutRowView *ShortcutPreferencesView::row(Id id) const
 {
     return m_rows[size_t(id)];
-}
-
-quint32 ShortcutPreferencesView::carbonModifiers(quint64 modifierFlags)
-{
-    quint32 mask = 0;
-    if (modifierFlags & ModifierFlag::Command)
-        mask |= CarbonModifier::Command;
-    if (modifierFlags & ModifierFlag::Shift)
-        mask |= CarbonModifier::Shift;
-    if (modifierFlags & ModifierFlag::Option)
-        mask |= CarbonModifier::Option;
-    if (modifierFlags & ModifierFlag::Control)
-        mask |= CarbonModifier::Control;
-    return mask;
 }
 
 QString ShortcutPreferencesView::modifierSymbols(quint32 mask)

@@ -79,9 +79,6 @@ public:
     ShortcutPreferencesViewModel *model(Id id) const;
     ShortcutRowView *row(Id id) const;
 
-    // AppKit modifier flags to a Carbon mask; every bit but the four
-    // modifiers is dropped.
-    static quint32 carbonModifiers(quint64 modifierFlags);
     // "⌘", "⇧", "⌥", "⌃" for the bits present, in that order.
     static QString modifierSymbols(quint32 mask);
     // The name of a key: fixed names for special keys, the stored profile's
@@ -105,7 +102,6 @@ private:
     QGroupBox *makeMoveResizeModeGroup();
     QWidget *makePopupPositionRow(QWidget *parent);
     QWidget *makeResizeModifierRow(QWidget *parent);
-    QWidget *makeBottomBar();
     ShortcutRowView *shortcutRow(Id id, QWidget *parent);
     void bind(Id id);
     void resetConfirmationFinished(QMessageBox *box);
@@ -118,7 +114,6 @@ private:
     std::array<QCheckBox *, 4> m_resizeToggles{};
     QComboBox *m_popupPosition = nullptr;
     QPushButton *m_resetButton = nullptr;
-    QPushButton *m_closeButton = nullptr;
 };
 
 } // namespace tilvane

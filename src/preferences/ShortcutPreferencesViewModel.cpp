@@ -1,8 +1,8 @@
 #include "preferences/ShortcutPreferencesViewModel.h"
 
 #include "platform/KeyTap.h"
+#include "platform/ModifierKeys.h"
 #include "platform/Platform.h"
-#include "system/KeyCapturePanel.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -129,7 +129,7 @@ bool ShortcutPreferencesViewModel::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    const quint64 flags = KeyCapturePanel::modifierFlags(keyEvent->modifiers());
+    const quint64 flags = modifierFlagsForQt(keyEvent->modifiers());
     if (!handleKeyDown(*code, flags))
         return QObject::eventFilter(watched, event);
     event->accept();

@@ -1,5 +1,7 @@
 #include "preferences/ShortcutRowView.h"
 
+#include "preferences/PreferencesStyle.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -13,16 +15,7 @@ namespace tilvane {
 
 namespace {
 
-// Text sizes relative to the body text.
-constexpr double captionScale = 10.0 / 13.0;
-constexpr double smallControlScale = 11.0 / 13.0;
 constexpr qreal boxCornerRadius = 4;
-
-QFont scaledFont(QFont font, double scale)
-{
-    font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
-}
 
 } // namespace
 
@@ -129,10 +122,10 @@ void ShortcutRowView::changeEvent(QEvent *event)
 void ShortcutRowView::applyStyle()
 {
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(font().pointSizeF() * captionScale);
+    mono.setPointSizeF(font().pointSizeF() * PreferencesStyle::captionScale);
     m_box->setFont(mono);
 
-    const QFont small = scaledFont(font(), smallControlScale);
+    const QFont small = PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale);
     m_record->setFont(small);
     m_clear->setFont(small);
     // One width for "Record" and "Stop", so the row does not shift when recording starts.

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "system/FirstCharacter.h"
+#include "system/ScreensModel.h"
 
 #include <QTimer>
 
@@ -16,11 +17,7 @@ QRect keyCapturePanelRect()
     const QList<ScreenInfo> all = screens.screens();
     if (all.isEmpty())
         return QRect(0, 0, 100, 100);
-    const QRectF frame = screens.mainScreen().frame;
-    const qreal primaryHeight = all.first().frame.height();
-    return QRectF(frame.x(), primaryHeight - frame.y() - frame.height(), frame.width(),
-                  frame.height())
-        .toAlignedRect();
+    return ScreensModel::cocoaToQtGlobal(screens.mainScreen().frame);
 }
 
 } // namespace

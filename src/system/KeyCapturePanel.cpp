@@ -1,6 +1,6 @@
 #include "system/KeyCapturePanel.h"
 
-#include "platform/KeyTap.h"
+#include "platform/ModifierKeys.h"
 #include "platform/OwnWindows.h"
 #include "platform/Platform.h"
 #include "system/FirstCharacter.h"
@@ -51,20 +51,6 @@ bool KeyCapturePanel::isKeyWindow() const
     return isVisible() && (isActive() || m_shownAsKey);
 }
 
-quint64 KeyCapturePanel::modifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    quint64 flags = 0;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= ModifierFlag::Shift;
-    if (modifiers & Qt::ControlModifier)
-        flags |= ModifierFlag::Control;
-    if (modifiers & Qt::AltModifier)
-        flags |= ModifierFlag::Option;
-    if (modifiers & Qt::MetaModifier)
-        flags |= ModifierFlag::Command;
-    return flags;
-}
-
 bool KeyCapturePanel::event(QEvent *event)
 {
     // Every key is ours while the panel holds the keyboard: no application
@@ -84,7 +70,7 @@ void KeyCapturePanel::keyPressEvent(QKeyEvent *event)
     const int keyCode = Platform::current().keyboardLayout().keyCodeForNativeEvent(
         event->nativeScanCode(), event->key());
     const KeyHandler handler = m_onKeyDown;
-    handler(keyCode, firstCharacter(event->text()), modifierFlags(event->modifiers()));
+    handler(keyCode, firstCharacter(event->text()), modifierFlagsForQt(event->modifiers()));
 }
 
 void KeyCapturePanel::keyReleaseEvent(QKeyEvent *event)

@@ -32,9 +32,6 @@ public:
     // Shown and holding the keyboard (or asked for it and not lost it since).
     bool isKeyWindow() const;
 
-    // The AppKit device-independent flags of Qt modifiers.
-    static quint64 modifierFlags(Qt::KeyboardModifiers modifiers);
-
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -45,10 +45,11 @@ std::optional<ScreensModel> step(int direction)
     return ScreensModel();
 }
 
-// Keeps a coordinate within what a window system can place.
+// Rounds a coordinate to a whole pixel within what a window system can
+// place: X11 keeps window coordinates and sizes in 16 bits.
 int toPixel(double value)
 {
-    constexpr double limit = 1 << 24;
+    constexpr double limit = 30000.0;
     if (std::isnan(value))
         return 0;
     return int(std::lround(std::clamp(value, -limit, limit)));
@@ -105,6 +106,8 @@ void ScreensModel::resetCurrentScreen()
 
 double ScreensModel::primaryScreenHeight()
 {
+    if (!Platform::hasCurrent())
+        return 0.0;
     const QList<ScreenInfo> screens = Platform::current().screens().screens();
     return screens.isEmpty() ? 0.0 : screens.first().frame.height();
 }
@@ -126,7 +129,7 @@ QRectF ScreensModel::cocoaToAX(const QRectF &cocoaRect)
 
 QRect ScreensModel::cocoaToQtGlobal(const QRectF &cocoaRect)
 {
-    QRectF r = cocoaToAX(cocoaRect).normalized();
+    QRectF r = cocoaToAX(cocoaRect);
     // Accessibility space starts at the primary display's top-left, which
     // need not be the origin of the window system's own space.
     if (const QScreen *primary = QGuiApplication::primaryScreen())

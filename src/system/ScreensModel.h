@@ -41,7 +41,8 @@ public:
     // Forgets the current screen (a fresh start, used by tests).
     static void resetCurrentScreen();
 
-    // The height of the primary display's frame; 0 without screens.
+    // The height of the primary display's frame; 0 without screens (or
+    // without a platform).
     static double primaryScreenHeight();
     // The flip with a given primary height.
     static QRectF flipped(const QRectF &rect, double primaryHeight);
@@ -51,7 +52,9 @@ public:
     // An AppKit rectangle as the integer geometry of one of our own windows
     // in Qt's global (top-left) coordinates: the Accessibility rectangle
     // placed relative to the top-left of Qt's primary screen, its edges
-    // rounded to whole pixels. Absurd values are clamped.
+    // rounded to whole pixels. Absurd values are clamped to what a window
+    // system can place; a negative width or height stays negative (an empty
+    // rectangle).
     static QRect cocoaToQtGlobal(const QRectF &cocoaRect);
 };
 

@@ -9,6 +9,7 @@
 #include "support/FakePlatformTest.h"
 #include "system/GlobalEventBlocker.h"
 #include "system/KeyCapturePanel.h"
+#include "system/ScreensModel.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -108,7 +109,7 @@ protected:
         QList<QRectF> out;
         for (QWidget *window : controller.overlayWindowManager().overlayWindows())
             if (qobject_cast<WindowBorderOverlay *>(window))
-                out.append(OverlayGeometry::toQtGlobal(QRectF(window->geometry())));
+                out.append(ScreensModel::axToCocoa(QRectF(window->geometry())));
         return out;
     }
     QStringList chipLetters()

@@ -4,6 +4,7 @@
 #include "overlay/LayoutShortcutsLegendView.h"
 #include "overlay/OverlayWindowManager.h"
 #include "platform/KeyTap.h"
+#include "platform/ModifierKeys.h"
 #include "platform/VirtualKeys.h"
 #include "system/ScreensModel.h"
 
@@ -876,12 +877,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LayoutOverlayModeHelpers, CarbonMaskKeepsOnlyTheFourModifiers)
 {
-    EXPECT_EQ(LayoutOverlayMode::carbonMask(0), 0u);
-    EXPECT_EQ(LayoutOverlayMode::carbonMask(ModifierFlag::Command | ModifierFlag::Shift |
-                                            ModifierFlag::Option | ModifierFlag::Control),
+    EXPECT_EQ(carbonMaskForFlags(0), 0u);
+    EXPECT_EQ(carbonMaskForFlags(ModifierFlag::Command | ModifierFlag::Shift |
+                                 ModifierFlag::Option | ModifierFlag::Control),
               0x1B00u);
-    EXPECT_EQ(LayoutOverlayMode::carbonMask(ModifierFlag::CapsLock | ModifierFlag::Function |
-                                            ModifierFlag::NumericPad | 0x400000),
+    EXPECT_EQ(carbonMaskForFlags(ModifierFlag::CapsLock | ModifierFlag::Function |
+                                 ModifierFlag::NumericPad | 0x400000),
               0u);
 }
 

@@ -6,6 +6,7 @@
 #include "overlay/OverlayView.h"
 #include "overlay/WindowBorderOverlay.h"
 #include "support/FakePlatformTest.h"
+#include "system/ScreensModel.h"
 #include "Pixels.h"
 
 #include <QElapsedTimer>
@@ -28,7 +29,7 @@ protected:
     // The AppKit rectangle a window covers, from its Qt geometry.
     static QRectF appKitFrame(const QWidget *window)
     {
-        return OverlayGeometry::toQtGlobal(QRectF(window->geometry()));
+        return ScreensModel::axToCocoa(QRectF(window->geometry()));
     }
 
     OverlayWindowManager manager;
@@ -38,14 +39,14 @@ protected:
 
 TEST_F(OverlayWindowManagerTest, FlipsAroundThePrimaryScreen)
 {
-    EXPECT_EQ(OverlayGeometry::toQtGlobal(QRectF(10, 0, 100, 50)), QRectF(10, 850, 100, 50));
-    EXPECT_EQ(OverlayGeometry::toQtGlobal(QRectF(10, 850, 100, 50)), QRectF(10, 0, 100, 50));
+    EXPECT_EQ(ScreensModel::cocoaToAX(QRectF(10, 0, 100, 50)), QRectF(10, 850, 100, 50));
+    EXPECT_EQ(ScreensModel::cocoaToAX(QRectF(10, 850, 100, 50)), QRectF(10, 0, 100, 50));
     // A second screen above the first: its rectangles get negative Qt y.
     desktop().addScreen(QRectF(0, 900, 1920, 1080), QRectF(0, 900, 1920, 1080));
-    EXPECT_EQ(OverlayGeometry::toQtGlobal(QRectF(0, 900, 1920, 1080)), QRectF(0, -1080, 1920, 1080));
+    EXPECT_EQ(ScreensModel::cocoaToAX(QRectF(0, 900, 1920, 1080)), QRectF(0, -1080, 1920, 1080));
     desktop().clearScreens();
-    EXPECT_EQ(OverlayGeometry::primaryScreenHeight(), 0.0);
-    EXPECT_EQ(OverlayGeometry::toQtGlobal(QRectF(0, 10, 5, 5)), QRectF(0, -15, 5, 5));
+    EXPECT_EQ(ScreensModel::primaryScreenHeight(), 0.0);
+    EXPECT_EQ(ScreensModel::cocoaToAX(QRectF(0, 10, 5, 5)), QRectF(0, -15, 5, 5));
 }
 
 TEST_F(OverlayWindowManagerTest, WindowGeometryRoundsEdgesAndStaysDrawable)

@@ -1,6 +1,7 @@
 #include "preferences/ShortcutPreferencesView.h"
 
 #include "platform/KeyTap.h"
+#include "platform/ModifierKeys.h"
 #include "platform/NotificationCenter.h"
 #include "appearance/CloseKeyWindow.h"
 #include "preferences/ShortcutPreferencesViewModel.h"
@@ -563,7 +564,7 @@ TEST_F(ShortcutPaneTest, HidingThePaneStopsEveryRecording)
 TEST_F(ShortcutPaneTest, RecorderWithoutCallbacksTakesTheKeyAndWritesNothing)
 {
     ShortcutPreferencesViewModel model;
-    model.startRecording(&ShortcutPreferencesView::carbonModifiers);
+    model.startRecording(&carbonMaskForFlags);
     EXPECT_TRUE(model.hasEventMonitor());
     EXPECT_TRUE(model.handleKeyDown(31, ModifierFlag::Command));
     EXPECT_FALSE(model.recording());
@@ -581,7 +582,7 @@ TEST_F(ShortcutPaneTest, RecorderStoresKeyCodeBeforeModifiersThenPosts)
     model.bind([&](int keyCode) { calls << QStringLiteral("key %1").arg(keyCode); },
                [&](quint32 mask) { calls << QStringLiteral("mask %1").arg(mask, 0, 16); },
                [&] { calls << QStringLiteral("post"); });
-    model.startRecording(&ShortcutPreferencesView::carbonModifiers);
+    model.startRecording(&carbonMaskForFlags);
     model.startRecording([](quint64) { return 0xFFFFu; }); // already recording: ignored
     // Caps Lock, numeric pad and function bits, and device-dependent bits, are dropped.
     EXPECT_TRUE(model.handleKeyDown(124, ModifierFlag::Shift | ModifierFlag::CapsLock |
@@ -801,14 +802,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShortcutTexts, CarbonModifiersKeepOnlyTheFourModifiers)
 {
-    EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(0), 0u);
-    EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::Command), 0x100u);
-    EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::Shift), 0x200u);
-    EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::Option), 0x800u);
-    EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::Control), 0x1000u);
-    EXPECT_EQ(ShortcutPreferencesView::carbonModifiers(ModifierFlag::CapsLock |
-                                                       ModifierFlag::NumericPad | 0x400000 |
-                                                       ModifierFlag::Function),
+    EXPECT_EQ(carbonMaskForFlags(0), 0u);
+    EXPECT_EQ(carbonMaskForFlags(ModifierFlag::Command), 0x100u);
+    EXPECT_EQ(carbonMaskForFlags(ModifierFlag::Shift), 0x200u);
+    EXPECT_EQ(carbonMaskForFlags(ModifierFlag::Option), 0x800u);
+    EXPECT_EQ(carbonMaskForFlags(ModifierFlag::Control), 0x1000u);
+    EXPECT_EQ(carbonMaskForFlags(ModifierFlag::CapsLock | ModifierFlag::NumericPad | 0x400000 |
+                                 ModifierFlag::Function),
               0u);
     EXPECT_EQ(ShortcutPreferencesView::modifierSymbols(0x1B00), "⌘⇧⌥⌃");
     EXPECT_EQ(ShortcutPreferencesView::modifierSymbols(0x1800), "⌥⌃");

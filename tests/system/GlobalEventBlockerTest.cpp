@@ -1,5 +1,6 @@
 #include "system/GlobalEventBlocker.h"
 
+#include "platform/ModifierKeys.h"
 #include "platform/VirtualKeys.h"
 #include "support/FakePlatformTest.h"
 
@@ -512,7 +513,7 @@ class KeyCapturePanelModifiers : public ::testing::TestWithParam<ModifierCase>
 
 TEST_P(KeyCapturePanelModifiers, MapToAppKitFlags)
 {
-    EXPECT_EQ(KeyCapturePanel::modifierFlags(GetParam().modifiers), GetParam().flags);
+    EXPECT_EQ(modifierFlagsForQt(GetParam().modifiers), GetParam().flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyCapturePanelModifiers,
