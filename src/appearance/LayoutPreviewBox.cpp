@@ -1,9 +1,7 @@
 #include "appearance/LayoutPreviewBox.h"
 
 #include "appearance/AppearanceSettings.h"
-#include "appearance/AppearanceStyle.h"
 #include "appearance/LayoutAppearanceKeys.h"
-#include "appearance/PreviewGrid.h"
 #include "appearance/PreviewPositionTable.h"
 #include "overlay/OverlayPainting.h"
 
@@ -11,7 +9,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tilvane {
 
@@ -42,16 +39,11 @@ QFont labelFont(double size, bool bold)
 
 } // namespace
 
-LayoutPreviewBox::LayoutPreviewBox(QWidget *parent) : PreviewBox(parent)
+LayoutPreviewBox::LayoutPreviewBox(QWidget *parent) : LabelPreviewBox(parent)
 {
     setObjectName(QStringLiteral("previewBox"));
-    m_motion = new PreviewMotion(this);
-    connect(m_motion, &PreviewMotion::moved, this, [this] {
-        applyCurrentHeight();
-        update();
-    });
     m_look = readLook();
-    m_motion->setTarget(geometryFor(m_look), false);
+    motion().setTarget(geometryFor(m_look), false);
     applyCurrentHeight();
 }
 
@@ -84,14 +76,8 @@ LayoutPreviewBox::Look LayoutPreviewBox::readLook()
 
 PreviewMotion::Geometry LayoutPreviewBox::geometryFor(const Look &look) const
 {
-    const PreviewPositionTable::Entry e = PreviewPositionTable::entry(look.labelPosition);
-    PreviewMotion::Geometry g;
+    PreviewMotion::Geometry g = positionGeometry(look.labelPosition, look.textSize);
     g.height = previewHeight(look.textSize, look.labelPosition);
-    g.inset = e.windowInset;
-    g.margin = e.labelMargin;
-    g.alignX = e.alignX;
-    g.alignY = e.alignY;
-    g.textSize = look.textSize;
     g.gridOpacity = look.showGrid ? 1.0 : 0.0;
     return g;
 }
@@ -102,54 +88,24 @@ void LayoutPreviewBox::reload()
     m_look = readLook();
     const bool moves = old.textSize != m_look.textSize || old.labelPosition != m_look.labelPosition ||
                        old.showGrid != m_look.showGrid;
-    m_motion->setTarget(geometryFor(m_look), moves && isVisible());
+    motion().setTarget(geometryFor(m_look), moves && isVisible());
     applyCurrentHeight();
     update();
 }
 
-void LayoutPreviewBox::applyCurrentHeight()
-{
-    setFixedHeight(int(std::lround(m_motion->current().height)));
-}
-
-QRectF LayoutPreviewBox::windowRect() const
-{
-    const double inset = m_motion->current().inset;
-    return drawingArea().adjusted(inset, inset, -inset, -inset);
-}
-
 QRectF LayoutPreviewBox::labelRect() const
 {
-    const PreviewMotion::Geometry &g = m_motion->current();
-    const QFontMetricsF metrics(labelFont(g.textSize, m_look.isTextBold));
-    const double w = metrics.horizontalAdvance(kSample) + 2 * kPaddingX;
-    const double h = metrics.height() + 2 * kPaddingY;
-    const double inset = g.inset + g.margin;
-    const QRectF l = drawingArea().adjusted(inset, inset, -inset, -inset);
-    return QRectF(l.x() + (l.width() - w) * g.alignX, l.y() + (l.height() - h) * g.alignY, w, h);
+    const QFontMetricsF metrics(labelFont(motion().current().textSize, m_look.isTextBold));
+    return placedLabel(QSizeF(metrics.horizontalAdvance(kSample) + 2 * kPaddingX,
+                              metrics.height() + 2 * kPaddingY));
 }
 
 void LayoutPreviewBox::paintCanvas(QPainter &painter, const QRectF &)
 {
     const Look &l = m_look;
-    const PreviewMotion::Geometry &g = m_motion->current();
+    const PreviewMotion::Geometry &g = motion().current();
     const QRectF window = windowRect();
-
-    if (g.gridOpacity > 0) {
-        painter.save();
-        painter.setOpacity(g.gridOpacity);
-        PreviewGrid::paint(painter, window, AppearanceStyle::quaternary());
-        painter.restore();
-    }
-
-    QPen dashed(AppearanceStyle::tertiary(), 1.0, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    dashed.setDashPattern({6.0, 4.0}); // in units of the 1-point width
-    dashed.setMiterLimit(10);
-    painter.save();
-    painter.setPen(dashed);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(OverlayPainting::roundedRect(window, 8));
-    painter.restore();
+    paintWindowGuides(painter, window);
 
     const double radius = OverlayPainting::drawableLength(l.borderRadius);
     OverlayPainting::fillRounded(painter, window, radius, l.backgroundColor);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "appearance/PreviewBox.h"
-#include "appearance/PreviewMotion.h"
-#include "overlay/LabelPosition.h"
+#include "appearance/LabelPreviewBox.h"
 
 #include <QColor>
 
@@ -14,7 +12,7 @@ namespace tilvane {
 // height follows the text size and position. A change of the text size,
 // the position or the grid moves the picture smoothly; any other change
 // shows at once.
-class LayoutPreviewBox final : public PreviewBox
+class LayoutPreviewBox final : public LabelPreviewBox
 {
     Q_OBJECT
 
@@ -47,9 +45,7 @@ public:
     // Reads the settings again and redraws.
     void reload();
     const Look &look() const { return m_look; }
-    PreviewMotion &motion() { return *m_motion; }
-    // The sample window and the label for the geometry now shown.
-    QRectF windowRect() const;
+    // The label for the geometry now shown.
     QRectF labelRect() const;
 
 protected:
@@ -57,10 +53,8 @@ protected:
 
 private:
     PreviewMotion::Geometry geometryFor(const Look &look) const;
-    void applyCurrentHeight();
 
     Look m_look;
-    PreviewMotion *m_motion = nullptr;
 };
 
 } // namespace tilvane

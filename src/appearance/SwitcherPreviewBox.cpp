@@ -1,8 +1,6 @@
 #include "appearance/SwitcherPreviewBox.h"
 
 #include "appearance/AppearanceSettings.h"
-#include "appearance/AppearanceStyle.h"
-#include "appearance/PreviewGrid.h"
 #include "appearance/PreviewPositionTable.h"
 #include "appearance/WindowSwitcherAppearanceKeys.h"
 #include "overlay/OverlayPainting.h"
@@ -13,7 +11,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tilvane {
 
@@ -96,14 +93,9 @@ const QString &SwitcherPreviewBox::sampleWindowTitle()
     return text;
 }
 
-SwitcherPreviewBox::SwitcherPreviewBox(QWidget *parent) : PreviewBox(parent)
+SwitcherPreviewBox::SwitcherPreviewBox(QWidget *parent) : LabelPreviewBox(parent)
 {
     setObjectName(QStringLiteral("previewBox"));
-    m_motion = new PreviewMotion(this);
-    connect(m_motion, &PreviewMotion::moved, this, [this] {
-        setFixedHeight(int(std::lround(m_motion->current().height)));
-        update();
-    });
     m_look = readLook();
     retarget(false);
 }
@@ -150,14 +142,8 @@ SwitcherPreviewBox::Look SwitcherPreviewBox::readLook()
 
 PreviewMotion::Geometry SwitcherPreviewBox::geometryFor(const Look &look) const
 {
-    const PreviewPositionTable::Entry e = PreviewPositionTable::entry(look.labelPosition);
-    PreviewMotion::Geometry g;
+    PreviewMotion::Geometry g = positionGeometry(look.labelPosition, look.textSize);
     g.height = previewHeight(look.textSize, look.labelPosition, look.showWindowInfo);
-    g.inset = e.windowInset;
-    g.margin = e.labelMargin;
-    g.alignX = e.alignX;
-    g.alignY = e.alignY;
-    g.textSize = look.textSize;
     g.gridOpacity = m_showGrid ? 1.0 : 0.0;
     g.infoOpacity = look.showWindowInfo ? 1.0 : 0.0;
     return g;
@@ -165,8 +151,8 @@ PreviewMotion::Geometry SwitcherPreviewBox::geometryFor(const Look &look) const
 
 void SwitcherPreviewBox::retarget(bool moves)
 {
-    m_motion->setTarget(geometryFor(m_look), moves && isVisible());
-    setFixedHeight(int(std::lround(m_motion->current().height)));
+    motion().setTarget(geometryFor(m_look), moves && isVisible());
+    applyCurrentHeight();
     update();
 }
 
@@ -186,15 +172,9 @@ void SwitcherPreviewBox::reload()
              old.showWindowInfo != m_look.showWindowInfo);
 }
 
-QRectF SwitcherPreviewBox::windowRect() const
-{
-    const double inset = m_motion->current().inset;
-    return drawingArea().adjusted(inset, inset, -inset, -inset);
-}
-
 SwitcherPreviewBox::CardLayout SwitcherPreviewBox::cardLayout() const
 {
-    const PreviewMotion::Geometry &g = m_motion->current();
+    const PreviewMotion::Geometry &g = motion().current();
     const QFontMetricsF letter(letterFont(g.textSize, m_look.isTextBold));
     const QSizeF badge(letter.horizontalAdvance(kLetter) + 2 * kBadgePadX, letter.height() + 2 * kBadgePadY);
     const QFontMetricsF app(appNameFont(g.textSize));
@@ -208,11 +188,8 @@ SwitcherPreviewBox::CardLayout SwitcherPreviewBox::cardLayout() const
     const double stackH = badge.height() + (kStackSpacing + info.height()) * o;
     const QSizeF card(stackW + 2 * kCardPadding, stackH + 2 * kCardPadding);
 
-    const double inset = g.inset + g.margin;
-    const QRectF l = drawingArea().adjusted(inset, inset, -inset, -inset);
     CardLayout c;
-    c.card = QRectF(l.x() + (l.width() - card.width()) * g.alignX, l.y() + (l.height() - card.height()) * g.alignY,
-                    card.width(), card.height());
+    c.card = placedLabel(card);
     const double stackX = c.card.x() + kCardPadding;
     const double stackY = c.card.y() + kCardPadding;
     c.badge = QRectF(stackX + (stackW - badge.width()) / 2, stackY, badge.width(), badge.height());
@@ -230,23 +207,9 @@ SwitcherPreviewBox::CardLayout SwitcherPreviewBox::cardLayout() const
 void SwitcherPreviewBox::paintCanvas(QPainter &painter, const QRectF &)
 {
     const Look &l = m_look;
-    const PreviewMotion::Geometry &g = m_motion->current();
+    const PreviewMotion::Geometry &g = motion().current();
     const QRectF window = windowRect();
-
-    if (g.gridOpacity > 0) {
-        painter.save();
-        painter.setOpacity(g.gridOpacity);
-        PreviewGrid::paint(painter, window, AppearanceStyle::quaternary());
-        painter.restore();
-    }
-    QPen dashed(AppearanceStyle::tertiary(), 1.0, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    dashed.setDashPattern({6.0, 4.0});
-    dashed.setMiterLimit(10);
-    painter.save();
-    painter.setPen(dashed);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(OverlayPainting::roundedRect(window, 8));
-    painter.restore();
+    paintWindowGuides(painter, window);
 
     const double radius = OverlayPainting::drawableLength(l.borderRadius);
     OverlayPainting::fillRounded(painter, window, radius, l.backgroundColor);

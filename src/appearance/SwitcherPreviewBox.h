@@ -1,8 +1,6 @@
 #pragma once
 
-#include "appearance/PreviewBox.h"
-#include "appearance/PreviewMotion.h"
-#include "overlay/LabelPosition.h"
+#include "appearance/LabelPreviewBox.h"
 
 #include <QColor>
 
@@ -15,7 +13,7 @@ namespace tilvane {
 // pane's own state, handed in with setShowGrid(). A change of the text
 // size, the position, the grid or the window info moves the picture
 // smoothly; any other change shows at once.
-class SwitcherPreviewBox final : public PreviewBox
+class SwitcherPreviewBox final : public LabelPreviewBox
 {
     Q_OBJECT
 
@@ -66,8 +64,6 @@ public:
     // Reads the settings again and redraws.
     void reload();
     const Look &look() const { return m_look; }
-    PreviewMotion &motion() { return *m_motion; }
-    QRectF windowRect() const;
     CardLayout cardLayout() const;
 
 protected:
@@ -79,7 +75,6 @@ private:
 
     Look m_look;
     bool m_showGrid = false;
-    PreviewMotion *m_motion = nullptr;
 };
 
 } // namespace tilvane

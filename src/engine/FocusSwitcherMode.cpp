@@ -1,6 +1,7 @@
 #include "engine/FocusSwitcherMode.h"
 
 #include "engine/MainController.h"
+#include "overlay/OverlayWindowManager.h"
 #include "overlay/SwitcherPanelWindow.h"
 #include "overlay/VisibleWindowInfo.h"
 #include "platform/Log.h"
@@ -197,40 +198,7 @@ QList<MinimizedWindowEntry> FocusSwitcherMode::allWindowsEntries(const VisibleLe
 QPointF FocusSwitcherMode::panelOrigin(LabelPosition position, const QRectF &visibleFrame,
                                        const QSizeF &size)
 {
-    // QRectF's top() is the least y, which in AppKit terms is the bottom edge.
-    const QRectF &v = visibleFrame;
-    const double w = size.width(), h = size.height();
-    double x = v.center().x() - w / 2.0;
-    double y = v.center().y() - h / 2.0;
-    switch (position) {
-    case LabelPosition::topLeft:
-    case LabelPosition::leading:
-    case LabelPosition::bottomLeft:
-        x = v.left() + kPanelMargin;
-        break;
-    case LabelPosition::topRight:
-    case LabelPosition::trailing:
-    case LabelPosition::bottomRight:
-        x = v.right() - w - kPanelMargin;
-        break;
-    default:
-        break;
-    }
-    switch (position) {
-    case LabelPosition::topLeft:
-    case LabelPosition::top:
-    case LabelPosition::topRight:
-        y = v.bottom() - h - kPanelMargin;
-        break;
-    case LabelPosition::bottomLeft:
-    case LabelPosition::bottom:
-    case LabelPosition::bottomRight:
-        y = v.top() + kPanelMargin;
-        break;
-    default:
-        break;
-    }
-    return {x, y};
+    return OverlayWindowManager::labelBox(position, visibleFrame, kPanelMargin, size).topLeft();
 }
 
 // --- the build --------------------------------------------------------------------
