@@ -211,6 +211,44 @@ TEST_F(X11OwnWindowsTest, TheWorkspaceKnowsProcessesAndActivatesThem)
     EXPECT_EQ(self->activationPolicy, RunningApplication::ActivationPolicy::Accessory);
 }
 
+TEST_F(X11OwnWindowsTest, TheWorkspaceHearsOfASystemTrayStarting)
+{
+    int heard = 0;
+    const int id = platform().workspace().addSystemTrayObserver([&] { ++heard; });
+    EXPECT_GT(id, 0);
+    // A tray manager takes the selection and announces it on the root window.
+    xcb_connection_t *c = testConnection();
+    const xcb_window_t owner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const quint32 selection = atom("_NET_SYSTEM_TRAY_S0");
+    xcb_set_selection_owner(c, owner, selection, XCB_CURRENT_TIME);
+    auto announce = [&](quint32 selected) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = root();
+        message.type = atom("MANAGER");
+        message.data.data32[0] = XCB_CURRENT_TIME;
+        message.data.data32[1] = selected;
+        message.data.data32[2] = owner;
+        xcb_send_event(c, 0, root(), XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&message));
+        xcb_flush(c);
+    };
+    announce(atom("CLIPBOARD_MANAGER")); // another manager is no tray
+    settle(100);
+    EXPECT_EQ(heard, 0);
+    announce(selection);
+    EXPECT_TRUE(waitFor([&] { return heard == 1; }));
+
+    platform().workspace().removeSystemTrayObserver(id);
+    announce(selection);
+    settle(100);
+    EXPECT_EQ(heard, 1);
+    xcb_destroy_window(c, owner);
+    xcb_flush(c);
+}
+
 TEST_F(X11OwnWindowsTest, MouseDownsOutsideOurWindowsReachTheMonitorWithoutBeingTaken)
 {
     Client &client = startClient({"--title", "Clicked", "--geometry", "300x200+50+50"});
