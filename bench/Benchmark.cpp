@@ -238,7 +238,7 @@ Benchmark::Client *Benchmark::startClient(const QString &title, const QRect &geo
                     raw->window = line.mid(6).trimmed().toUInt();
             return raw->window != 0;
         },
-        10000);
+        30000);
     if (!ready) {
         fail(QStringLiteral("the client window \"%1\" did not appear").arg(title));
         return nullptr;
