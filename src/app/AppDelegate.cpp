@@ -48,14 +48,13 @@ AppDelegate::AppDelegate(Services services, QObject *parent)
 AppDelegate::AppDelegate(Services services, Options options, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_options(std::move(options))
 {
-    m_trayRetry.setInterval(m_options.trayRetryInterval);
-    connect(&m_trayRetry, &QTimer::timeout, this, &AppDelegate::showStatusItemWhenTrayAppears);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     qApp->installEventFilter(this);
 }
 
 AppDelegate::~AppDelegate()
 {
+    stopWaitingForTray();
     if (qApp)
         qApp->removeEventFilter(this);
 }
@@ -124,7 +123,12 @@ void AppDelegate::setupStatusItem()
     if (!systemTrayAvailable()) {
         printLine(QStringLiteral(
             "No system tray is available; the status menu is unavailable until one appears."));
-        m_trayRetry.start();
+        // Told when one starts, rather than asking again and again.
+        QPointer<AppDelegate> self(this);
+        m_trayObserver = Platform::current().workspace().addSystemTrayObserver([self] {
+            if (self)
+                self->showStatusItemWhenTrayAppears();
+        });
     }
     m_statusItem->show();
 
@@ -134,14 +138,19 @@ void AppDelegate::setupStatusItem()
 
 void AppDelegate::showStatusItemWhenTrayAppears()
 {
-    if (!systemTrayAvailable())
-        return;
-    m_trayRetry.stop();
+    stopWaitingForTray();
     // Shown again so that the icon registers with the tray that appeared.
     if (m_statusItem) {
         m_statusItem->hide();
         m_statusItem->show();
     }
+}
+
+void AppDelegate::stopWaitingForTray()
+{
+    if (m_trayObserver && Platform::hasCurrent())
+        Platform::current().workspace().removeSystemTrayObserver(m_trayObserver);
+    m_trayObserver = 0;
 }
 
 void AppDelegate::updateStatusIcon()
@@ -174,7 +183,7 @@ void AppDelegate::applicationWillTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
-    m_trayRetry.stop();
+    stopWaitingForTray();
     if (m_services.stopKeyTap)
         m_services.stopKeyTap();
     if (m_statusItem)

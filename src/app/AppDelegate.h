@@ -45,7 +45,6 @@ public:
         PermissionsOnboarding *onboarding = nullptr; // null: the shared one
         UpdaterController *updater = nullptr;        // null: the shared one
         std::function<bool()> systemTrayAvailable;   // empty: ask Qt
-        std::chrono::milliseconds trayRetryInterval{5000};
     };
 
     explicit AppDelegate(Services services, QObject *parent = nullptr);
@@ -70,7 +69,7 @@ public:
     QMenu *statusMenu() const { return m_menu.get(); }
     QSystemTrayIcon *statusItem() const { return m_statusItem.get(); }
     // Whether the tray is still being watched for (none was there yet).
-    bool isWaitingForTray() const { return m_trayRetry.isActive(); }
+    bool isWaitingForTray() const { return m_trayObserver != 0; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,13 +79,14 @@ private:
     UpdaterController &updater() const;
     bool systemTrayAvailable() const;
     void showStatusItemWhenTrayAppears();
+    void stopWaitingForTray();
     void updateStatusIcon();
 
     Services m_services;
     Options m_options;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
-    QTimer m_trayRetry;
+    int m_trayObserver = 0; // the workspace's tray observer while waiting for a tray
     bool m_terminated = false;
 };
 

@@ -355,6 +355,7 @@ void FocusSwitcherMode::showFocusSwitcher()
         blocker->unblockAll();
         for (int code = 0; code < 256; ++code)
             blocker->block(code);
+        blocker->applyBlockedKeys();
         blocker->setOnBlockKey(
             [weak, context](int keyCode, const QString &character, quint64 modifierFlags) {
                 if (weak)

@@ -166,6 +166,7 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens, std::sh
         });
         for (int code = 0; code < 256; ++code)
             blocker->block(code);
+        blocker->applyBlockedKeys();
     }
 
     if (overlays.isOverlayVisible())

@@ -133,6 +133,7 @@ void MoveResizeMode::start()
                          s.exitModeKeyCode};
     for (int keyCode : keys)
         blocker->block(keyCode);
+    blocker->applyBlockedKeys();
     QPointer<MainController> weakController(&controller);
     std::weak_ptr<State> weakState = state;
     blocker->setOnBlockKey([weakController, weakState](int keyCode, const QString &,

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace tilvane {
@@ -42,6 +43,10 @@ public:
     // The link of the system's privacy settings for an anchor
     // ("Privacy_Accessibility", "Privacy_ListenEvent").
     virtual QUrl privacySettingsUrl(const QString &anchor) = 0;
+    // Calls `appeared` on the main thread each time a system tray starts on
+    // the desktop, until the returned id (positive) is removed.
+    virtual int addSystemTrayObserver(std::function<void()> appeared) = 0;
+    virtual void removeSystemTrayObserver(int id) = 0;
 };
 
 } // namespace tilvane

@@ -95,6 +95,15 @@ void GlobalEventBlocker::setOnBlockKey(KeyHandler handler)
         showKeyCapturePanel();
 }
 
+void GlobalEventBlocker::applyBlockedKeys()
+{
+    if (!m_interestUpdateScheduled)
+        return;
+    m_interestUpdateScheduled = false;
+    if (m_eventTap)
+        Platform::current().keyTap().setInterest(m_blockedKeyCodes);
+}
+
 void GlobalEventBlocker::blockedKeysChanged()
 {
     // A mode blocks its keys one by one (all 256 for the overlay): tell the
@@ -103,11 +112,7 @@ void GlobalEventBlocker::blockedKeysChanged()
     if (!m_eventTap || m_interestUpdateScheduled)
         return;
     m_interestUpdateScheduled = true;
-    QTimer::singleShot(0, &m_context, [this] {
-        m_interestUpdateScheduled = false;
-        if (m_eventTap)
-            Platform::current().keyTap().setInterest(m_blockedKeyCodes);
-    });
+    QTimer::singleShot(0, &m_context, [this] { applyBlockedKeys(); });
 }
 
 void GlobalEventBlocker::showKeyCapturePanel()

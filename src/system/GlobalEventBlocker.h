@@ -34,6 +34,10 @@ public:
     void block(int keyCode);
     // Lets every key through again and hides the panel; the handler stays.
     void unblockAll();
+    // Hands the blocked keys to the tap now rather than at the end of this
+    // turn of the main loop: a mode calls it once its keys are blocked, so
+    // that a key typed while its windows are still being drawn is caught.
+    void applyBlockedKeys();
     // Installs the current mode's key handler. Without a tap and with keys
     // blocked, shows the panel.
     void setOnBlockKey(KeyHandler handler);

@@ -45,7 +45,6 @@ protected:
         options.onboarding = &onboarding;
         options.updater = &updater;
         options.systemTrayAvailable = [this] { return trayAvailable; };
-        options.trayRetryInterval = 5ms;
         return std::make_unique<AppDelegate>(std::move(services), std::move(options));
     }
 
@@ -227,15 +226,36 @@ TEST_F(AppDelegateTest, WithoutATraySaysSoOnceAndShowsTheIconWhenOneAppears)
     EXPECT_EQ(log.lines, QStringList({"No system tray is available; the status menu is "
                                       "unavailable until one appears."}));
     EXPECT_TRUE(delegate->isWaitingForTray());
+    // Waiting is listening, not asking again and again: no timer runs.
+    for (const QTimer *timer : delegate->findChildren<QTimer *>())
+        EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(desktop().trayObservers.size(), 1u);
     QTest::qWait(30);
     EXPECT_TRUE(delegate->isWaitingForTray());
     // The shortcuts do not wait for the tray.
     EXPECT_EQ(calls, QStringList({"startKeyTap"}));
 
     trayAvailable = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate->isWaitingForTray(); }, 2000));
+    desktop().announceSystemTray();
+    EXPECT_FALSE(delegate->isWaitingForTray());
+    EXPECT_TRUE(desktop().trayObservers.empty());
     EXPECT_TRUE(delegate->statusItem()->isVisible());
+    desktop().announceSystemTray(); // a second tray later: nothing more to do
     EXPECT_EQ(log.lines.size(), 1);
+}
+
+TEST_F(AppDelegateTest, AQuitOrAGoneDelegateStopsWaitingForTheTray)
+{
+    trayAvailable = false;
+    {
+        auto delegate = launch();
+        EXPECT_EQ(desktop().trayObservers.size(), 1u);
+    }
+    EXPECT_TRUE(desktop().trayObservers.empty());
+    auto delegate = launch();
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(delegate->isWaitingForTray());
+    EXPECT_TRUE(desktop().trayObservers.empty());
 }
 
 TEST_F(AppDelegateTest, WithATrayNothingIsWatched)

@@ -63,26 +63,45 @@ protected:
         const auto list = stacking();
         return std::find(list.begin(), list.end(), quint32(window.winId())) != list.end();
     }
-    quint32 cardinal(quint32 window, const char *property)
+    // The place of a window's top-level (its frame, or itself) among the
+    // root's children, bottom to top; -1 when it has none.
+    int rootStackIndex(quint32 window)
     {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            testConnection(), xcb_get_property(testConnection(), 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
-        quint32 value = 0;
-        if (reply && reply->value_len == 1)
-            value = *static_cast<quint32 *>(xcb_get_property_value(reply));
-        free(reply);
-        return value;
+        xcb_connection_t *c = testConnection();
+        quint32 topLevel = window;
+        for (int depth = 0; depth < 16; ++depth) {
+            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, topLevel), nullptr);
+            if (!tree)
+                return -1;
+            const quint32 parent = tree->parent;
+            free(tree);
+            if (parent == root() || parent == XCB_WINDOW_NONE)
+                break;
+            topLevel = parent;
+        }
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr);
+        if (!tree)
+            return -1;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        const int n = xcb_query_tree_children_length(tree);
+        int index = -1;
+        for (int i = 0; i < n; ++i)
+            if (children[i] == topLevel)
+                index = i;
+        free(tree);
+        return index;
     }
-    int stackIndex(quint32 window)
+    bool overrideRedirect(quint32 window)
     {
-        const auto list = stacking();
-        const auto it = std::find(list.begin(), list.end(), window);
-        return it == list.end() ? -1 : int(it - list.begin());
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            testConnection(), xcb_get_window_attributes(testConnection(), window), nullptr);
+        const bool set = attributes && attributes->override_redirect;
+        free(attributes);
+        return set;
     }
 };
 
-TEST_F(X11OwnWindowsTest, AnOverlayStaysAboveOnEveryDesktopTakesNoFocusAndLetsClicksThrough)
+TEST_F(X11OwnWindowsTest, AnOverlayBypassesTheWindowManagerStaysAboveTakesNoFocusAndLetsClicksThrough)
 {
     Client &client = startClient({"--title", "Beneath", "--geometry", "600x400+100+100"});
     ASSERT_TRUE(waitFor([&] { return activeWindow() == client.window; }));
@@ -91,15 +110,15 @@ TEST_F(X11OwnWindowsTest, AnOverlayStaysAboveOnEveryDesktopTakesNoFocusAndLetsCl
     overlay.setGeometry(200, 200, 300, 200);
     platform().ownWindows().prepareOverlay(&overlay, WindowLevel::StatusBar);
     overlay.show();
-    ASSERT_TRUE(waitFor([&] { return managed(overlay) && overlay.isExposed(); }));
+    ASSERT_TRUE(waitFor([&] { return overlay.isExposed(); }));
     const quint32 id = quint32(overlay.winId());
 
-    const QList<quint32> states = netWmState(id);
-    EXPECT_TRUE(states.contains(atom("_NET_WM_STATE_ABOVE")));
-    EXPECT_TRUE(states.contains(atom("_NET_WM_STATE_SKIP_TASKBAR")));
-    EXPECT_TRUE(states.contains(atom("_NET_WM_STATE_SKIP_PAGER")));
-    EXPECT_TRUE(waitFor([&] { return cardinal(id, "_NET_WM_DESKTOP") == 0xFFFFFFFF; }));
+    // Off the window manager: on screen as soon as it is mapped, on every
+    // desktop, in no task bar, and never framed.
+    EXPECT_TRUE(overrideRedirect(id));
+    EXPECT_FALSE(managed(overlay));
     EXPECT_EQ(clientGeometry(id), QRect(200, 200, 300, 200)) << "undecorated, where it was put";
+    EXPECT_GT(rootStackIndex(id), rootStackIndex(client.window));
     settle(100);
     EXPECT_EQ(activeWindow(), client.window) << "showing an overlay does not take the focus";
 
@@ -108,10 +127,13 @@ TEST_F(X11OwnWindowsTest, AnOverlayStaysAboveOnEveryDesktopTakesNoFocusAndLetsCl
     EXPECT_TRUE(waitFor([&] { return client.printed(QStringLiteral("button 1")); }));
     EXPECT_EQ(overlay.presses, 0);
 
-    // Activating the window beneath keeps the overlay above it.
+    // Activating and raising the window beneath keeps the overlay above it.
     ASSERT_TRUE(platform().workspace().activate(client.pid));
     settle(100);
-    EXPECT_GT(stackIndex(id), stackIndex(client.window));
+    EXPECT_GT(rootStackIndex(id), rootStackIndex(client.window));
+    Client &later = startClient({"--title", "Later", "--geometry", "400x300+150+150"});
+    settle(100);
+    EXPECT_GT(rootStackIndex(id), rootStackIndex(later.window)) << "a window mapped later stays below";
 }
 
 TEST_F(X11OwnWindowsTest, OverlaysKeepTheirLevelOrder)
@@ -122,10 +144,11 @@ TEST_F(X11OwnWindowsTest, OverlaysKeepTheirLevelOrder)
     platform().ownWindows().prepareOverlay(&high, WindowLevel::StatusBar);
     platform().ownWindows().prepareOverlay(&low, WindowLevel::Floating);
     high.show();
-    ASSERT_TRUE(waitFor([&] { return managed(high) && high.isExposed(); }));
+    ASSERT_TRUE(waitFor([&] { return high.isExposed(); }));
     low.show(); // shown later, yet below
-    ASSERT_TRUE(waitFor([&] { return managed(low) && low.isExposed(); }));
-    EXPECT_TRUE(waitFor([&] { return stackIndex(quint32(high.winId())) > stackIndex(quint32(low.winId())); }));
+    ASSERT_TRUE(waitFor([&] { return low.isExposed(); }));
+    EXPECT_TRUE(waitFor(
+        [&] { return rootStackIndex(quint32(high.winId())) > rootStackIndex(quint32(low.winId())); }));
 }
 
 TEST_F(X11OwnWindowsTest, TheKeyCapturePanelTakesTheKeyboardWhenTheApplicationActivates)
@@ -186,6 +209,44 @@ TEST_F(X11OwnWindowsTest, TheWorkspaceKnowsProcessesAndActivatesThem)
     const auto self = workspace.application(workspace.ownPid());
     ASSERT_TRUE(self);
     EXPECT_EQ(self->activationPolicy, RunningApplication::ActivationPolicy::Accessory);
+}
+
+TEST_F(X11OwnWindowsTest, TheWorkspaceHearsOfASystemTrayStarting)
+{
+    int heard = 0;
+    const int id = platform().workspace().addSystemTrayObserver([&] { ++heard; });
+    EXPECT_GT(id, 0);
+    // A tray manager takes the selection and announces it on the root window.
+    xcb_connection_t *c = testConnection();
+    const xcb_window_t owner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const quint32 selection = atom("_NET_SYSTEM_TRAY_S0");
+    xcb_set_selection_owner(c, owner, selection, XCB_CURRENT_TIME);
+    auto announce = [&](quint32 selected) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = root();
+        message.type = atom("MANAGER");
+        message.data.data32[0] = XCB_CURRENT_TIME;
+        message.data.data32[1] = selected;
+        message.data.data32[2] = owner;
+        xcb_send_event(c, 0, root(), XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&message));
+        xcb_flush(c);
+    };
+    announce(atom("CLIPBOARD_MANAGER")); // another manager is no tray
+    settle(100);
+    EXPECT_EQ(heard, 0);
+    announce(selection);
+    EXPECT_TRUE(waitFor([&] { return heard == 1; }));
+
+    platform().workspace().removeSystemTrayObserver(id);
+    announce(selection);
+    settle(100);
+    EXPECT_EQ(heard, 1);
+    xcb_destroy_window(c, owner);
+    xcb_flush(c);
 }
 
 TEST_F(X11OwnWindowsTest, MouseDownsOutsideOurWindowsReachTheMonitorWithoutBeingTaken)

@@ -182,6 +182,15 @@ TEST_F(LayoutOverlayModeTest, OpensTheCurrentLayoutOverTheWindowsScreen)
     expectClosed();
 }
 
+TEST_F(LayoutOverlayModeTest, TheKeysAreTakenBeforeTheHotKeyHandlerReturns)
+{
+    // A letter typed while the cells are still being drawn must not reach
+    // the application.
+    ASSERT_TRUE(desktop().pressHotKey(31, 0x300));
+    EXPECT_EQ(desktop().tapInterest.size(), 256);
+    drainEvents();
+}
+
 TEST_F(LayoutOverlayModeTest, OpensOnTheScreenThatHoldsMostOfTheWindow)
 {
     desktop().clearScreens();

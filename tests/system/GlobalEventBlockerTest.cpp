@@ -233,6 +233,27 @@ TEST_F(GlobalEventBlockerTest, TapIsToldExactlyWhichKeysAreBlocked)
     EXPECT_EQ(blocker.blockedKeyCodes().size(), 256) << "stop keeps the blocked keys";
 }
 
+TEST_F(GlobalEventBlockerTest, AppliedBlocksReachTheTapAtOnceAndOnlyOnce)
+{
+    blocker.start();
+    blockAll();
+    blocker.applyBlockedKeys();
+    EXPECT_EQ(desktop().tapInterest.size(), 256) << "no turn of the main loop needed";
+    desktop().tapInterest.clear();
+    drainEvents();
+    EXPECT_TRUE(desktop().tapInterest.isEmpty()) << "the scheduled update was taken already";
+    blocker.applyBlockedKeys();
+    EXPECT_TRUE(desktop().tapInterest.isEmpty()) << "nothing changed since";
+
+    blocker.unblockAll();
+    blocker.applyBlockedKeys();
+    EXPECT_TRUE(blocker.blockedKeyCodes().isEmpty());
+    blocker.stop();
+    blocker.block(VirtualKey::Escape);
+    blocker.applyBlockedKeys(); // without a tap: nothing to tell
+    EXPECT_TRUE(desktop().tapInterest.isEmpty());
+}
+
 TEST_F(GlobalEventBlockerTest, TapCreationFailureLeavesThePanelToServe)
 {
     desktop().tapAllowed = false;

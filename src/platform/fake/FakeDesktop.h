@@ -157,6 +157,17 @@ public:
     bool relaunchSucceeds = true;
     QString relaunchError = QStringLiteral("could not start a new instance");
     QList<QUrl> openedUrls;
+    // Who watches for a system tray (Workspace::addSystemTrayObserver).
+    std::map<int, std::function<void()>> trayObservers;
+    int nextTrayObserver = 1;
+    // A system tray starts: every observer is called.
+    void announceSystemTray()
+    {
+        const auto observers = trayObservers;
+        for (const auto &[id, appeared] : observers)
+            if (trayObservers.count(id))
+                appeared();
+    }
     std::optional<QUrl> privacySettingsUrl; // set: the link for every anchor
 
     // --- login items ---

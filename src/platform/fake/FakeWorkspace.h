@@ -53,6 +53,13 @@ public:
         m_desktop.frontmostPid = m_desktop.ownPid;
     }
     qint64 ownPid() override { return m_desktop.ownPid; }
+    int addSystemTrayObserver(std::function<void()> appeared) override
+    {
+        const int id = m_desktop.nextTrayObserver++;
+        m_desktop.trayObservers[id] = std::move(appeared);
+        return id;
+    }
+    void removeSystemTrayObserver(int id) override { m_desktop.trayObservers.erase(id); }
     bool openUrl(const QUrl &url) override
     {
         m_desktop.ops << QStringLiteral("openUrl %1").arg(url.toString());

@@ -4,11 +4,8 @@
 
 #include <QGuiApplication>
 #include <QEvent>
-#include <QVariant>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/shape.h>
 
 #include <algorithm>
 
@@ -25,6 +22,22 @@ xcb_connection_t *qtConnection()
     return x11 ? x11->connection() : nullptr;
 }
 } // namespace
+
+X11OwnWindows::X11OwnWindows(X11Connection &connection) : m_x(connection)
+{
+    m_listener = m_x.addListener([this](const xcb_generic_event_t *event) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return;
+        const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (e->window == m_x.root() && e->atom == m_x.atoms()._NET_CLIENT_LIST_STACKING)
+            raiseOverlays();
+    });
+}
+
+X11OwnWindows::~X11OwnWindows()
+{
+    m_x.removeListener(m_listener);
+}
 
 X11OwnWindows::Prepared *X11OwnWindows::find(QWindow *window)
 {
@@ -44,25 +57,30 @@ void X11OwnWindows::prepareOverlay(QWindow *window, int level, bool acceptsFocus
     // The key-capture panel takes input; Qt gives no keyboard to a window transparent for it.
     flags.setFlag(Qt::WindowTransparentForInput, !acceptsFocus);
     flags.setFlag(Qt::WindowDoesNotAcceptFocus, !acceptsFocus);
+    // Only a window that takes the keyboard needs the window manager.
+    flags.setFlag(Qt::BypassWindowManagerHint, !acceptsFocus);
     if (flags != window->flags())
         window->setFlags(flags);
-    window->setProperty("tilvaneTakesKeys", acceptsFocus);
     window->winId(); // creates the native window
 
     const bool known = find(window) != nullptr;
     m_prepared.removeIf([window](const Prepared &p) { return !p.window || p.window == window; });
-    m_prepared.append({window, level, false});
+    m_prepared.append({window, level, acceptsFocus, false});
     std::stable_sort(m_prepared.begin(), m_prepared.end(),
                      [](const Prepared &a, const Prepared &b) { return a.level < b.level; });
     if (!known) {
         window->installEventFilter(this);
         // Qt reports a window visible just before it maps it.
         connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
-            if (visible)
+            const Prepared *p = find(window);
+            if (visible && p && p->managed)
                 setProperties(window);
         });
     }
-    if (window->isExposed()) {
+    if (!acceptsFocus) {
+        if (window->isExposed())
+            restackAbove(window);
+    } else if (window->isExposed()) {
         sendStates(window);
         restackAbove(window);
         find(window)->confirmed = true;
@@ -79,9 +97,10 @@ bool X11OwnWindows::eventFilter(QObject *watched, QEvent *event)
         if (p && event->type() == QEvent::Hide) {
             p->confirmed = false;
         } else if (p && !p->confirmed && window->isExposed()) {
-            // Mapped and managed now: make sure the window manager applied every state.
             p->confirmed = true;
-            sendStates(window);
+            // Mapped (and managed) now: make sure the window manager applied every state.
+            if (p->managed)
+                sendStates(window);
             restackAbove(window);
         }
     }
@@ -116,11 +135,6 @@ void X11OwnWindows::setProperties(QWindow *window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_STATE, XCB_ATOM_ATOM, 32, quint32(current.size()),
                         current.constData());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
-    if (!window->property("tilvaneTakesKeys").toBool()) {
-        // A user time of 0 asks the window manager not to focus the window when it appears.
-        const quint32 zero = 0;
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, 32, 1, &zero);
-    }
     xcb_flush(c);
 }
 
@@ -148,21 +162,44 @@ void X11OwnWindows::sendStates(QWindow *window)
     const QList<xcb_atom_t> states = overlayStates(a, window);
     for (qsizetype i = 0; i < states.size(); i += 2)
         send(a._NET_WM_STATE, kStateAdd, states[i], i + 1 < states.size() ? states[i + 1] : 0, kSourcePager);
-    if (window->flags() & Qt::WindowTransparentForInput) {
-        // Qt empties the input shape of its window, but a reparenting window
-        // manager's frame around it would still take the clicks: empty the
-        // frame's too.
-        xcb_window_t current = id;
-        for (int depth = 0; depth < 16; ++depth) {
-            XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr));
-            if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
-                break;
-            current = tree->parent;
-            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, current, 0, 0, 0,
-                                 nullptr);
+    xcb_flush(c);
+}
+
+void X11OwnWindows::raiseOverlays()
+{
+    xcb_connection_t *c = qtConnection();
+    if (!c)
+        return;
+    QList<QWindow *> shown; // in level order, as m_prepared is
+    for (const Prepared &p : std::as_const(m_prepared))
+        if (p.window && !p.managed && p.window->isVisible() && p.window->handle())
+            shown.append(p.window);
+    if (shown.isEmpty())
+        return;
+    // Raising our windows makes some window managers restack (and announce)
+    // again: raise only when a window of theirs went above one of ours.
+    XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_x.root()), nullptr));
+    if (!tree)
+        return;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    QList<xcb_window_t> ours;
+    for (QWindow *window : std::as_const(shown))
+        ours.append(xcb_window_t(window->winId()));
+    int lowest = count;
+    for (int i = 0; i < count; ++i) {
+        if (ours.contains(children[i])) {
+            lowest = i;
+            break;
         }
     }
-    xcb_flush(c);
+    bool covered = false;
+    for (int i = lowest + 1; i < count && !covered; ++i)
+        covered = !ours.contains(children[i]);
+    if (!covered)
+        return;
+    for (QWindow *window : std::as_const(shown))
+        window->raise();
 }
 
 void X11OwnWindows::restackAbove(QWindow *shown)

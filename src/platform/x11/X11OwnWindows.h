@@ -10,18 +10,27 @@ namespace tilvane {
 
 class X11Connection;
 
-// Our overlay windows on an EWMH desktop: undecorated, kept above normal
-// windows (_NET_WM_STATE_ABOVE) and among themselves in level order, on
-// every desktop (_NET_WM_DESKTOP 0xFFFFFFFF, sticky), out of task bars and
-// pagers. Click-through overlays have an empty input shape, their window
-// manager frame's included, and never take focus; the key-capture panel
-// (acceptsFocus) takes input and can be activated. Requests on
-// our windows go through Qt's own X connection, so they are ordered with
-// Qt's creating and mapping of them.
+// Our overlay windows on an X desktop, kept among themselves in level order.
+//
+// Click-through overlays (cells, legend, labels, frames, panels) are
+// override-redirect: the window manager never takes them on, so they are on
+// screen the moment they are mapped, undecorated, on every desktop and in no
+// task bar or pager. They have an empty input shape and never take focus.
+// Whenever the window manager restacks its windows (it announces that in
+// _NET_CLIENT_LIST_STACKING), the visible ones are raised again above them.
+//
+// The key-capture panel (acceptsFocus) must get the keyboard from the window
+// manager, so it stays a managed window: undecorated, kept above normal
+// windows (_NET_WM_STATE_ABOVE), on every desktop (_NET_WM_DESKTOP
+// 0xFFFFFFFF, sticky), out of task bars and pagers.
+//
+// Requests on our windows go through Qt's own X connection, so they are
+// ordered with Qt's creating and mapping of them.
 class X11OwnWindows final : public QObject, public OwnWindows
 {
 public:
-    explicit X11OwnWindows(X11Connection &connection) : m_x(connection) {}
+    explicit X11OwnWindows(X11Connection &connection);
+    ~X11OwnWindows() override;
     void prepareOverlay(QWindow *window, int level, bool acceptsFocus = false) override;
 
 protected:
@@ -32,6 +41,7 @@ private:
     {
         QPointer<QWindow> window;
         int level;
+        bool managed = false;   // left to the window manager (the key-capture panel)
         bool confirmed = false; // the window manager was told since the window was last shown
     };
     Prepared *find(QWindow *window);
@@ -40,9 +50,12 @@ private:
     // While it is mapped: requests to the window manager.
     void sendStates(QWindow *window);
     void restackAbove(QWindow *shown);
+    // Raises every visible override-redirect overlay, lowest level first.
+    void raiseOverlays();
 
     X11Connection &m_x;
     QList<Prepared> m_prepared;
+    int m_listener = 0;
 };
 
 } // namespace tilvane

@@ -152,3 +152,45 @@ QUrl X11Workspace::privacySettingsUrl(const QString &)
 }
 
 } // namespace tilvane
+
+namespace tilvane {
+
+X11Workspace::~X11Workspace()
+{
+    if (m_listener)
+        m_x.removeListener(m_listener);
+}
+
+int X11Workspace::addSystemTrayObserver(std::function<void()> appeared)
+{
+    const int id = m_nextTrayObserver++;
+    m_trayObservers[id] = std::move(appeared);
+    if (!m_listener) {
+        const xcb_atom_t manager = m_x.atom("MANAGER");
+        m_listener = m_x.addListener([this, manager](const xcb_generic_event_t *event) {
+            if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                return;
+            const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+            if (message->type != manager || message->window != m_x.root() || message->format != 32)
+                return;
+            if (!m_x.atomName(message->data.data32[1]).startsWith(QLatin1String("_NET_SYSTEM_TRAY_S")))
+                return;
+            const auto observers = m_trayObservers;
+            for (const auto &[key, observer] : observers)
+                if (m_trayObservers.count(key))
+                    observer();
+        });
+    }
+    return id;
+}
+
+void X11Workspace::removeSystemTrayObserver(int id)
+{
+    m_trayObservers.erase(id);
+    if (m_trayObservers.empty() && m_listener) {
+        m_x.removeListener(m_listener);
+        m_listener = 0;
+    }
+}
+
+} // namespace tilvane

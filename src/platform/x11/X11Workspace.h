@@ -2,6 +2,8 @@
 
 #include "platform/Workspace.h"
 
+#include <map>
+
 namespace tilvane {
 
 class X11Connection;
@@ -13,6 +15,7 @@ class X11Workspace final : public Workspace
 {
 public:
     explicit X11Workspace(X11Connection &connection) : m_x(connection) {}
+    ~X11Workspace() override;
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
@@ -26,11 +29,18 @@ public:
     // There is no privacy settings page to open on X11 (nothing needs
     // granting); an empty link.
     QUrl privacySettingsUrl(const QString &anchor) override;
+    // A tray manager announces itself with a MANAGER message on the root
+    // window when it takes a _NET_SYSTEM_TRAY_Sn selection.
+    int addSystemTrayObserver(std::function<void()> appeared) override;
+    void removeSystemTrayObserver(int id) override;
 
 private:
     RunningApplication describe(qint64 pid, const QString &name);
 
     X11Connection &m_x;
+    std::map<int, std::function<void()>> m_trayObservers;
+    int m_nextTrayObserver = 1;
+    int m_listener = 0; // listens while there are observers
 };
 
 } // namespace tilvane
