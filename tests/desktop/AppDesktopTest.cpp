@@ -228,7 +228,18 @@ QList<QRect> AppDesktopTest::tilvaneOverlays()
 {
     xcb_connection_t *c = testConnection();
     QList<QRect> out;
-    for (quint32 window : stacking()) {
+    // The overlays bypass the window manager: they are the root's own
+    // children, bottom to top, not entries of the managed client list.
+    std::vector<quint32> children;
+    {
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr));
+        if (tree) {
+            const xcb_window_t *d = xcb_query_tree_children(tree.p);
+            children.assign(d, d + xcb_query_tree_children_length(tree.p));
+        }
+    }
+    for (quint32 window : children) {
         Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
