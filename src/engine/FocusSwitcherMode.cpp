@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "platform/VirtualKeys.h"
+#include "preferences/ShortcutSettings.h"
 #include "system/FirstCharacter.h"
 #include "system/GlobalEventBlocker.h"
 #include "system/ScreensModel.h"
@@ -23,8 +24,8 @@ const QString FocusSwitcherMode::kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRS
 
 namespace {
 
-const QString kToggleMinimizedKey = QStringLiteral("fsToggleMinimizedKeyCode");
-const QString kToggleAllWindowsKey = QStringLiteral("fsToggleAllWindowsKeyCode");
+const QString kToggleMinimizedKey = ShortcutSettings::keyCodeKey(ShortcutSettings::Id::fsToggleMinimized);
+const QString kToggleAllWindowsKey = ShortcutSettings::keyCodeKey(ShortcutSettings::Id::fsToggleAllWindows);
 const QString kDefaultDisplayModeKey = QStringLiteral("fsDefaultDisplayMode");
 const QString kPopupPositionKey = QStringLiteral("fsPopupPosition");
 const QString kMinimizedTitle = QStringLiteral("Minimized Windows");

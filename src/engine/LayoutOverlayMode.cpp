@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "platform/VirtualKeys.h"
+#include "preferences/ShortcutSettings.h"
 #include "system/GeometryText.h"
 #include "system/GlobalEventBlocker.h"
 #include "system/WindowElementModel.h"
@@ -24,15 +25,15 @@ namespace {
 
 struct OverlayKey
 {
-    const char *name;
+    ShortcutSettings::Id id;
     int arrowKeyCode;
 };
 
 // The layout and screen keys, in the order they are tried.
-constexpr OverlayKey kNextLayout{"nextLayout", VirtualKey::DownArrow};
-constexpr OverlayKey kPreviousLayout{"previousLayout", VirtualKey::UpArrow};
-constexpr OverlayKey kNextScreen{"nextScreen", VirtualKey::RightArrow};
-constexpr OverlayKey kPreviousScreen{"previousScreen", VirtualKey::LeftArrow};
+constexpr OverlayKey kNextLayout{ShortcutSettings::Id::nextLayout, VirtualKey::DownArrow};
+constexpr OverlayKey kPreviousLayout{ShortcutSettings::Id::previousLayout, VirtualKey::UpArrow};
+constexpr OverlayKey kNextScreen{ShortcutSettings::Id::nextScreen, VirtualKey::RightArrow};
+constexpr OverlayKey kPreviousScreen{ShortcutSettings::Id::previousScreen, VirtualKey::LeftArrow};
 
 // Whether a key press is the stored shortcut of an overlay key, or its arrow
 // when none is stored. Key codes compare as 16-bit and masks as 32-bit
@@ -40,9 +41,8 @@ constexpr OverlayKey kPreviousScreen{"previousScreen", VirtualKey::LeftArrow};
 bool matches(const OverlayKey &key, int keyCode, quint32 mask)
 {
     UserDefaults &defaults = UserDefaults::standard();
-    const QString name = QString::fromLatin1(key.name);
-    const qint64 storedKeyCode = defaults.integerForKey(name + QStringLiteral("KeyCode"));
-    const qint64 storedMask = defaults.integerForKey(name + QStringLiteral("Modifiers"));
+    const qint64 storedKeyCode = defaults.integerForKey(ShortcutSettings::keyCodeKey(key.id));
+    const qint64 storedMask = defaults.integerForKey(ShortcutSettings::modifiersKey(key.id));
     if (storedKeyCode == 0)
         return keyCode == key.arrowKeyCode && mask == 0;
     if (storedKeyCode < 0 || storedKeyCode > 0xFFFF || storedMask < 0 ||

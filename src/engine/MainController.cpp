@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "preferences/PreferencesWindowController.h"
+#include "preferences/ShortcutSettings.h"
 #include "system/GlobalEventBlocker.h"
 #include "system/OverlayFrameWindowController.h"
 #include "system/WindowElementModel.h"
@@ -200,18 +201,17 @@ void MainController::registerShortcuts()
     struct Secondary
     {
         Action action;
-        const char *name;
+        ShortcutSettings::Id id;
     };
     const Secondary secondaries[] = {
-        {Action::nextLayout, "nextLayout"},
-        {Action::previousLayout, "previousLayout"},
-        {Action::nextScreen, "nextScreen"},
-        {Action::previousScreen, "previousScreen"},
+        {Action::nextLayout, ShortcutSettings::Id::nextLayout},
+        {Action::previousLayout, ShortcutSettings::Id::previousLayout},
+        {Action::nextScreen, ShortcutSettings::Id::nextScreen},
+        {Action::previousScreen, ShortcutSettings::Id::previousScreen},
     };
     for (const Secondary &secondary : secondaries) {
-        const QString name = QString::fromLatin1(secondary.name);
-        const quint32 keyCode = plainUInt32(name + QStringLiteral("KeyCode"));
-        const quint32 modifiers = plainUInt32(name + QStringLiteral("Modifiers"));
+        const quint32 keyCode = plainUInt32(ShortcutSettings::keyCodeKey(secondary.id));
+        const quint32 modifiers = plainUInt32(ShortcutSettings::modifiersKey(secondary.id));
         if (keyCode != 0 && modifiers != 0)
             m_shortcutManager.registerHotKey(keyCode, modifiers, secondary.action, commonCallback);
     }
