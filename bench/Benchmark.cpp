@@ -128,6 +128,9 @@ bool Benchmark::run()
     const auto wanted = [this](const char *phase) {
         return m_options.phases.isEmpty() || m_options.phases.contains(QLatin1String(phase));
     };
+    // The start-up's posted work (the key tap among it) is done within a second.
+    if (!wanted("idle"))
+        m_display->pause(1000);
     const bool measured = (!wanted("idle") || measureStartupAndIdle()) && (!wanted("overlay6") || measureSixCellOverlay()) &&
            (!wanted("moveresize") || measureMoveResize()) && (!wanted("switcher") || measureFocusSwitcher()) &&
            (!wanted("overlay26") || measureLargeOverlay());

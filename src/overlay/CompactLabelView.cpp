@@ -40,6 +40,15 @@ void CompactLabelView::reloadSettings()
     update();
 }
 
+void CompactLabelView::setContent(const QString &label, const std::optional<QString> &appName,
+                                  const std::optional<QString> &windowTitle)
+{
+    m_label = label;
+    m_appName = appName;
+    m_windowTitle = windowTitle;
+    reloadSettings();
+}
+
 void CompactLabelView::build()
 {
     const QColor white(Qt::white);

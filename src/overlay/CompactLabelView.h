@@ -64,6 +64,9 @@ public:
     QSizeF chipSize() const;
     QSize sizeHint() const override;
     void reloadSettings();
+    // Shows another letter and window, with the settings read again.
+    void setContent(const QString &label, const std::optional<QString> &appName,
+                    const std::optional<QString> &windowTitle);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -32,6 +32,19 @@ LayoutShortcutsLegendView::LayoutShortcutsLegendView(const QList<LegendRow> &ent
       m_activeNameFont(OverlayPainting::font(12, QFont::DemiBold)),
       m_nameFont(OverlayPainting::font(12, QFont::Normal))
 {
+    layOut();
+}
+
+void LayoutShortcutsLegendView::setEntries(const QList<LegendRow> &entries)
+{
+    m_entries = entries;
+    layOut();
+    update();
+}
+
+void LayoutShortcutsLegendView::layOut()
+{
+    m_rows.clear();
     const QFontMetricsF heading(m_headingFont, this);
     const QFontMetricsF active(m_activeNameFont, this);
     const QFontMetricsF regular(m_nameFont, this);

@@ -26,6 +26,8 @@ public:
     explicit LayoutShortcutsLegendView(const QList<LegendRow> &entries, QWidget *parent = nullptr);
 
     const QList<LegendRow> &entries() const { return m_entries; }
+    // Lists other rows; the ideal size follows them.
+    void setEntries(const QList<LegendRow> &entries);
     // The size that shows everything; sizeHint() is this size rounded up.
     QSizeF idealSize() const { return m_idealSize; }
     QSize sizeHint() const override;
@@ -38,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void layOut();
+
     QList<LegendRow> m_entries;
     QFont m_headingFont;
     QFont m_digitFont;

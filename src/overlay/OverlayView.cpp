@@ -30,6 +30,12 @@ void OverlayView::reloadSettings()
     update();
 }
 
+void OverlayView::setLabel(const QString &label)
+{
+    m_label = label;
+    reloadSettings();
+}
+
 void OverlayView::build()
 {
     const QColor yellow(255, 255, 0);

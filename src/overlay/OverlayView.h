@@ -42,6 +42,8 @@ public:
     QFont letterFont() const { return m_font; }
     // Reads the settings again and redraws (a new build: prints its line).
     void reloadSettings();
+    // Shows another letter, with the settings read again (a new build too).
+    void setLabel(const QString &label);
     // The badge box (the letter plus its margins) in this view's coordinates.
     QRectF badgeRect() const;
 

@@ -82,23 +82,86 @@ OverlayWindowManager::~OverlayWindowManager() = default;
 
 void OverlayWindowManager::hideOverlays()
 {
-    for (const auto &window : m_overlayWindows)
-        window->close();
+    // Kept for the next overlay: making a window costs far more than showing one again.
+    for (auto &window : m_overlayWindows) {
+        if (Platform::hasCurrent() && window->windowHandle())
+            Platform::current().ownWindows().hideOverlay(window->windowHandle());
+        else
+            window->hide();
+        m_spareWindows.push_back(std::move(window));
+    }
     m_overlayWindows.clear();
     m_occupiedLabelRects.clear();
     m_isOverlayVisible = false;
+    trimSpareWindows();
+}
+
+void OverlayWindowManager::trimSpareWindows()
+{
+    // A spare window holds a backing store of its size: keep the smaller ones,
+    // up to twice the area of the screens.
+    double budget = 0;
+    if (Platform::hasCurrent())
+        for (const ScreenInfo &screen : Platform::current().screens().screens())
+            budget += 2.0 * screen.frame.width() * screen.frame.height();
+    std::stable_sort(m_spareWindows.begin(), m_spareWindows.end(), [](const auto &a, const auto &b) {
+        return qint64(a->width()) * a->height() < qint64(b->width()) * b->height();
+    });
+    double kept = 0;
+    size_t count = 0;
+    while (count < m_spareWindows.size() && count < kMaxSpareWindows) {
+        kept += double(m_spareWindows[count]->width()) * m_spareWindows[count]->height();
+        if (kept > budget)
+            break;
+        ++count;
+    }
+    m_spareWindows.resize(count);
+}
+
+template <typename View>
+std::unique_ptr<View> OverlayWindowManager::takeSpareWindow(const std::optional<QSize> &size)
+{
+    auto found = m_spareWindows.end();
+    for (auto it = m_spareWindows.begin(); it != m_spareWindows.end(); ++it) {
+        if (!qobject_cast<View *>(it->get()))
+            continue;
+        if (found == m_spareWindows.end())
+            found = it;
+        // One of the same size keeps its backing store as it is.
+        if (!size || (*it)->size() == *size) {
+            found = it;
+            break;
+        }
+    }
+    if (found == m_spareWindows.end())
+        return nullptr;
+    std::unique_ptr<View> view(static_cast<View *>(found->release()));
+    m_spareWindows.erase(found);
+    return view;
+}
+
+void OverlayWindowManager::show(QWidget *window)
+{
+    if (Platform::hasCurrent() && window->windowHandle())
+        Platform::current().ownWindows().showOverlay(window->windowHandle());
+    else
+        window->show();
 }
 
 void OverlayWindowManager::showShortcutsLegend(const QList<LegendRow> &entries, const QRectF &frame)
 {
     if (entries.isEmpty())
         return;
-    auto view = std::make_unique<LayoutShortcutsLegendView>(entries);
+    auto view = takeSpareWindow<LayoutShortcutsLegendView>(std::nullopt);
+    if (view)
+        view->setEntries(entries);
+    else
+        view = std::make_unique<LayoutShortcutsLegendView>(entries);
     const QSizeF size = view->sizeHint();
     const QRectF rect(frame.right() - size.width() - kLegendInset,
                       frame.bottom() - size.height() - kLegendInset, size.width(), size.height());
     // QRectF::bottom() is y + height: the top edge in AppKit coordinates.
-    addWindow(std::move(view), rect, baseLevel() + 2, false)->show();
+    show(addWindow(std::move(view), rect, baseLevel() + 2, false));
 }
 
 QRectF OverlayWindowManager::cellRect(double bottomLeftX, double bottomLeftY, double topRightX,
@@ -117,12 +180,16 @@ void OverlayWindowManager::showZoneOverlay(const QString &label, double bottomLe
 {
     const QRectF rect = cellRect(bottomLeftX, bottomLeftY, topRightX, topRightY, screenFrame);
     printLine(QStringLiteral("OverlayWindowManager contentRect: ") + formatRect(rect));
-    auto view = std::make_unique<OverlayView>(label);
+    auto view = takeSpareWindow<OverlayView>(OverlayGeometry::windowGeometry(rect).size());
+    if (view)
+        view->setLabel(label);
+    else
+        view = std::make_unique<OverlayView>(label);
     view->setObjectName(label);
     QWidget *window = addWindow(std::move(view), rect, baseLevel(), false);
     printLine(QStringLiteral("OverlayWindowManager frame: ") + formatRect(rect));
     m_isOverlayVisible = true;
-    window->show();
+    show(window);
 }
 
 double OverlayWindowManager::labelTextSize()
@@ -146,13 +213,23 @@ void OverlayWindowManager::showWindowLabel(const QString &label, const std::opti
     const LabelPosition position = chooseLabelPosition(label, preferred, info, frame, textSize, kLabelMargin);
     const QRectF box = labelBox(position, frame, kLabelMargin, labelBoxSize(label, info, textSize));
 
-    QWidget *border = addWindow(std::make_unique<WindowBorderOverlay>(), frame, baseLevel(), false);
-    auto chip = info ? std::make_unique<CompactLabelView>(label, info->appName, info->windowTitle)
-                     : std::make_unique<CompactLabelView>(label, std::nullopt, std::nullopt);
+    auto borderView = takeSpareWindow<WindowBorderOverlay>(OverlayGeometry::windowGeometry(frame).size());
+    if (borderView)
+        borderView->reloadSettings();
+    else
+        borderView = std::make_unique<WindowBorderOverlay>();
+    QWidget *border = addWindow(std::move(borderView), frame, baseLevel(), false);
+    const std::optional<QString> appName = info ? std::optional(info->appName) : std::nullopt;
+    const std::optional<QString> windowTitle = info ? std::optional(info->windowTitle) : std::nullopt;
+    auto chip = takeSpareWindow<CompactLabelView>(OverlayGeometry::windowGeometry(box).size());
+    if (chip)
+        chip->setContent(label, appName, windowTitle);
+    else
+        chip = std::make_unique<CompactLabelView>(label, appName, windowTitle);
     QWidget *labelWindow = addWindow(std::move(chip), box, baseLevel() + 1, true);
     m_isOverlayVisible = true;
-    border->show();
-    labelWindow->show();
+    show(border);
+    show(labelWindow);
 }
 
 LabelPosition OverlayWindowManager::chooseLabelPosition(const QString &label, LabelPosition preferred,
@@ -290,14 +367,17 @@ QList<QWidget *> OverlayWindowManager::overlayWindows() const
 QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const QRectF &rect, int level,
                                          bool hasShadow)
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                            Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
-    if (!hasShadow)
-        flags |= Qt::NoDropShadowWindowHint;
-    window->setWindowFlags(flags);
-    window->setAttribute(Qt::WA_TranslucentBackground);
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
-    window->setAttribute(Qt::WA_QuitOnClose, false);
+    if (!window->windowHandle()) {
+        // A new window; a spare one was set up when it was made.
+        Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+        if (!hasShadow)
+            flags |= Qt::NoDropShadowWindowHint;
+        window->setWindowFlags(flags);
+        window->setAttribute(Qt::WA_TranslucentBackground);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+    }
     window->setGeometry(OverlayGeometry::windowGeometry(rect));
     window->winId(); // the native window must exist before the desktop is told about it
     if (Platform::hasCurrent())

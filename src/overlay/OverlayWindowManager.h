@@ -33,13 +33,14 @@ public:
     static constexpr double kLegendInset = 20.0;
 
     OverlayWindowManager();
-    // Deletes the windows still shown.
+    // Deletes the windows still shown and the spare ones.
     ~OverlayWindowManager();
     OverlayWindowManager(const OverlayWindowManager &) = delete;
     OverlayWindowManager &operator=(const OverlayWindowManager &) = delete;
 
     // Closes every overlay window in the order shown and forgets the placed
-    // chip boxes; afterwards no overlay is visible.
+    // chip boxes; afterwards no overlay is visible. The windows are kept,
+    // within a budget, and shown again by the next overlays.
     void hideOverlays();
     // Shows the "Jump to layout" legend in the top-right corner of `frame`
     // (a screen's visible frame). Does nothing for an empty list.
@@ -87,12 +88,24 @@ public:
     // The chip boxes placed since the last hideOverlays(), in order.
     const QList<QRectF> &occupiedLabelRects() const { return m_occupiedLabelRects; }
 
+    // The windows closed and kept for reuse.
+    size_t spareWindowCount() const { return m_spareWindows.size(); }
+
 private:
+    static constexpr size_t kMaxSpareWindows = 96;
+
     // Sets up `window` as a click-through overlay at `rect` and `level`,
     // records it and returns it (not shown yet).
     QWidget *addWindow(std::unique_ptr<QWidget> window, const QRectF &rect, int level, bool hasShadow);
+    void show(QWidget *window);
+    // A spare window of this kind, one of `size` if there is one; nullptr when none is left.
+    template <typename View>
+    std::unique_ptr<View> takeSpareWindow(const std::optional<QSize> &size);
+    // Drops the largest spare windows beyond the budget.
+    void trimSpareWindows();
 
     std::vector<std::unique_ptr<QWidget>> m_overlayWindows;
+    std::vector<std::unique_ptr<QWidget>> m_spareWindows;
     bool m_isOverlayVisible = false;
     QList<QRectF> m_occupiedLabelRects;
 };

@@ -29,6 +29,15 @@ public:
     // `acceptsFocus` is false for click-through overlays and true for the
     // key-capture panel, which must take the keyboard.
     virtual void prepareOverlay(QWindow *window, int level, bool acceptsFocus = false) = 0;
+
+    // Puts a prepared overlay on screen above the overlays of its level and
+    // lower ones, or back on screen after hideOverlay(). Both are meant for
+    // windows kept and shown again and again: after the first showing they
+    // cost the desktop no more than mapping and unmapping a window.
+    virtual void showOverlay(QWindow *window) = 0;
+    // Takes an overlay off the screen and keeps it, native window and all,
+    // for showOverlay() to bring back.
+    virtual void hideOverlay(QWindow *window) = 0;
 };
 
 } // namespace tilvane

@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstring>
+
 namespace tilvane::test {
 
 namespace {
@@ -30,12 +32,14 @@ public:
     }
     QList<quint32> scanCodes; // of the keys typed into it
     int presses = 0;
+    QColor color{255, 0, 0, 128};
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(QRect(QPoint(0, 0), size()), QColor(255, 0, 0, 128));
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(QRect(QPoint(0, 0), size()), color);
     }
     void keyPressEvent(QKeyEvent *event) override { scanCodes << event->nativeScanCode(); }
     void mousePressEvent(QMouseEvent *) override { ++presses; }
@@ -90,6 +94,27 @@ protected:
                 index = i;
         free(tree);
         return index;
+    }
+    bool viewable(quint32 window)
+    {
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            testConnection(), xcb_get_window_attributes(testConnection(), window), nullptr);
+        const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        return shown;
+    }
+    // The pixel at a point of a mapped window, as the server holds it (0 when unreadable).
+    quint32 pixel(quint32 window, QPoint at)
+    {
+        xcb_connection_t *c = testConnection();
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
+            nullptr);
+        quint32 value = 0;
+        if (image && xcb_get_image_data_length(image) >= 4)
+            std::memcpy(&value, xcb_get_image_data(image), 4);
+        free(image);
+        return value & 0xFFFFFF;
     }
     bool overrideRedirect(quint32 window)
     {
@@ -149,6 +174,45 @@ TEST_F(X11OwnWindowsTest, OverlaysKeepTheirLevelOrder)
     ASSERT_TRUE(waitFor([&] { return low.isExposed(); }));
     EXPECT_TRUE(waitFor(
         [&] { return rootStackIndex(quint32(high.winId())) > rootStackIndex(quint32(low.winId())); }));
+}
+
+TEST_F(X11OwnWindowsTest, AHiddenOverlayComesBackInItsLevelAndRepainted)
+{
+    OwnWindows &own = platform().ownWindows();
+    Canvas high(kOverlayFlags), low(kOverlayFlags);
+    low.color = QColor(255, 0, 0); // opaque: the pixel reads back as drawn
+    high.setGeometry(100, 100, 200, 200);
+    low.setGeometry(150, 150, 200, 200);
+    own.prepareOverlay(&high, WindowLevel::StatusBar);
+    own.prepareOverlay(&low, WindowLevel::Floating);
+    const quint32 highId = quint32(high.winId()), lowId = quint32(low.winId());
+    own.showOverlay(&high);
+    own.showOverlay(&low);
+    ASSERT_TRUE(waitFor([&] { return high.isExposed() && low.isExposed(); }));
+    EXPECT_TRUE(waitFor([&] { return rootStackIndex(highId) > rootStackIndex(lowId); }));
+    EXPECT_TRUE(waitFor([&] { return pixel(lowId, QPoint(190, 190)) == 0xFF0000; }));
+
+    // Hidden: off the screen, native window and all kept.
+    own.hideOverlay(&high);
+    own.hideOverlay(&low);
+    EXPECT_TRUE(waitFor([&] { return !viewable(highId) && !viewable(lowId); }));
+    EXPECT_EQ(quint32(high.winId()), highId);
+    Client &client = startClient({"--title", "Meanwhile", "--geometry", "400x300+50+50"});
+    ASSERT_TRUE(waitFor([&] { return activeWindow() == client.window; }));
+
+    // Shown again, the other way round, with new content: above the window
+    // that came meanwhile, in level order, and painted anew.
+    low.color = QColor(0, 0, 255, 255);
+    low.update();
+    own.showOverlay(&low);
+    own.showOverlay(&high);
+    ASSERT_TRUE(waitFor([&] { return viewable(highId) && viewable(lowId); }));
+    EXPECT_GT(rootStackIndex(lowId), rootStackIndex(client.window));
+    EXPECT_GT(rootStackIndex(highId), rootStackIndex(lowId));
+    EXPECT_TRUE(waitFor([&] { return pixel(lowId, QPoint(190, 190)) == 0x0000FF; }))
+        << "the pixel is " << Qt::hex << pixel(lowId, QPoint(190, 190));
+    settle(100);
+    EXPECT_EQ(activeWindow(), client.window) << "showing an overlay again does not take the focus";
 }
 
 TEST_F(X11OwnWindowsTest, TheKeyCapturePanelTakesTheKeyboardWhenTheApplicationActivates)

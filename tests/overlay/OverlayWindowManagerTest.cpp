@@ -170,13 +170,77 @@ TEST_F(OverlayWindowManagerTest, HideOverlaysClosesEverythingAndStartsAfresh)
     EXPECT_FALSE(manager.isOverlayVisible());
     EXPECT_TRUE(manager.overlayWindows().isEmpty());
     EXPECT_TRUE(manager.occupiedLabelRects().isEmpty());
-    for (const auto &w : windows)
-        EXPECT_TRUE(w.isNull());
+    // Off the screen, kept for the next overlay.
+    EXPECT_EQ(ownWindows().hidden, 3);
+    for (const auto &w : windows) {
+        ASSERT_FALSE(w.isNull());
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(manager.spareWindowCount(), 3u);
 
     // The next label no longer avoids the earlier one.
     EXPECT_EQ(manager.chooseLabelPosition("B", LabelPosition::topLeft, std::nullopt, QRectF(100, 100, 600, 400),
                                           64, 16),
               LabelPosition::topLeft);
+}
+
+TEST_F(OverlayWindowManagerTest, TheNextOverlayShowsTheKeptWindowsAgainWithTheirNewContent)
+{
+    manager.showZoneOverlay("A", 0, 0, 0.25, 1, kVisible);
+    manager.showZoneOverlay("B", 0.25, 0, 1, 1, kVisible);
+    manager.showShortcutsLegend({{"1", "Halves", true}}, kVisible);
+    manager.showWindowLabel("C", VisibleWindowInfo{QRectF(100, 100, 600, 400), "Mail", "Inbox"}, QRectF(100, 100, 600, 400));
+    const QList<QWidget *> first = manager.overlayWindows();
+    ASSERT_EQ(first.size(), 5);
+    manager.hideOverlays();
+
+    // Different letters and rows, the same kinds of window: nothing new is made.
+    defaults().setDouble("overlayBorderWidth", 7.0); // read again by each reused cell
+    manager.showZoneOverlay("Q", 0.25, 0, 1, 1, kVisible);
+    manager.showZoneOverlay("R", 0, 0, 0.25, 1, kVisible);
+    manager.showShortcutsLegend({{"1", "Halves", false}, {"2", "A much longer layout name", true}}, kVisible);
+    manager.showWindowLabel("D", std::nullopt, QRectF(200, 200, 300, 300));
+    const QList<QWidget *> second = manager.overlayWindows();
+    ASSERT_EQ(second.size(), 5);
+    EXPECT_EQ(manager.spareWindowCount(), 0u);
+    for (QWidget *w : second) {
+        EXPECT_TRUE(first.contains(w));
+        EXPECT_TRUE(w->isVisible());
+    }
+    // A cell takes the kept window of its own size.
+    auto *q = qobject_cast<OverlayView *>(second[0]);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q, first[1]);
+    EXPECT_EQ(q->label(), "Q");
+    EXPECT_EQ(q->objectName(), "Q");
+    EXPECT_EQ(q->style().borderWidth, 7.0);
+    EXPECT_EQ(qobject_cast<OverlayView *>(second[1])->label(), "R");
+    auto *legend = qobject_cast<LayoutShortcutsLegendView *>(second[2]);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->entries().size(), 2);
+    EXPECT_EQ(legend->rowLayouts().size(), 2);
+    EXPECT_EQ(legend->size(), legend->sizeHint());
+    auto *chip = qobject_cast<CompactLabelView *>(second[4]);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->label(), "D");
+    EXPECT_FALSE(chip->layout().hasInfoPlate);
+    EXPECT_EQ(appKitFrame(second[3]), QRectF(200, 200, 300, 300));
+
+    // More windows than were kept: the rest are new.
+    manager.hideOverlays();
+    for (int i = 0; i < 4; ++i)
+        manager.showZoneOverlay(QString(QChar(u'A' + i)), i / 4.0, 0, (i + 1) / 4.0, 1, kVisible);
+    EXPECT_EQ(manager.overlayWindows().size(), 4);
+    EXPECT_EQ(manager.spareWindowCount(), 3u); // the legend, border and chip
+}
+
+TEST_F(OverlayWindowManagerTest, KeepsNoMoreSpareWindowsThanTwiceTheScreensArea)
+{
+    // Three screen-sized borders and their chips: what fits in two screens' worth is kept.
+    for (int i = 0; i < 3; ++i)
+        manager.showWindowLabel(QString(QChar(u'A' + i)), std::nullopt, QRectF(0, 0, 1440, 900));
+    manager.hideOverlays();
+    EXPECT_EQ(manager.spareWindowCount(), 4u); // the chips and one border
 }
 
 TEST_F(OverlayWindowManagerTest, TwentySixCellsAndALegendAppearWithinAFrame)

@@ -17,6 +17,16 @@ public:
     {
         prepared.append({window, level, acceptsFocus});
     }
+    void showOverlay(QWindow *window) override
+    {
+        ++shown;
+        window->show();
+    }
+    void hideOverlay(QWindow *window) override
+    {
+        ++hidden;
+        window->hide();
+    }
     struct Prepared
     {
         QPointer<QWindow> window;
@@ -24,6 +34,8 @@ public:
         bool acceptsFocus;
     };
     QList<Prepared> prepared;
+    int shown = 0;
+    int hidden = 0;
 };
 
 } // namespace tilvane

@@ -64,8 +64,10 @@ void X11OwnWindows::prepareOverlay(QWindow *window, int level, bool acceptsFocus
     window->winId(); // creates the native window
 
     const bool known = find(window) != nullptr;
+    // A window prepared again keeps what the desktop already knows of it.
+    const Prepared before = known ? *find(window) : Prepared{window, level};
     m_prepared.removeIf([window](const Prepared &p) { return !p.window || p.window == window; });
-    m_prepared.append({window, level, acceptsFocus, false});
+    m_prepared.append({window, level, acceptsFocus, known && before.confirmed, known && before.parked});
     std::stable_sort(m_prepared.begin(), m_prepared.end(),
                      [](const Prepared &a, const Prepared &b) { return a.level < b.level; });
     if (!known) {
@@ -87,6 +89,65 @@ void X11OwnWindows::prepareOverlay(QWindow *window, int level, bool acceptsFocus
     } else {
         setProperties(window);
     }
+}
+
+void X11OwnWindows::showOverlay(QWindow *window)
+{
+    if (!window)
+        return;
+    Prepared *p = find(window);
+    xcb_connection_t *c = qtConnection();
+    if (!p || p->managed || !c) {
+        window->show();
+        return;
+    }
+    stackInLevel(window, p->level);
+    if (p->parked) {
+        p->parked = false;
+        xcb_map_window(c, xcb_window_t(window->winId()));
+        xcb_flush(c);
+    } else if (!window->isVisible()) {
+        xcb_flush(c);
+        window->show();
+    } else {
+        xcb_flush(c);
+    }
+}
+
+void X11OwnWindows::hideOverlay(QWindow *window)
+{
+    if (!window)
+        return;
+    m_stack.removeIf([window](const Stacked &s) { return !s.window || s.window == window; });
+    Prepared *p = find(window);
+    xcb_connection_t *c = qtConnection();
+    if (!p || p->managed || !c) {
+        window->hide();
+        return;
+    }
+    if (p->parked || !window->isVisible() || !window->handle())
+        return;
+    p->parked = true;
+    xcb_unmap_window(c, xcb_window_t(window->winId()));
+    xcb_flush(c);
+}
+
+void X11OwnWindows::stackInLevel(QWindow *window, int level)
+{
+    xcb_connection_t *c = qtConnection();
+    m_stack.removeIf([window](const Stacked &s) { return !s.window || s.window == window; });
+    qsizetype at = 0;
+    while (at < m_stack.size() && m_stack[at].level <= level)
+        ++at;
+    const auto id = xcb_window_t(window->winId());
+    if (at < m_stack.size()) {
+        const quint32 values[] = {quint32(m_stack[at].window->winId()), XCB_STACK_MODE_BELOW};
+        xcb_configure_window(c, id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    } else {
+        const quint32 values[] = {XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(c, id, XCB_CONFIG_WINDOW_STACK_MODE, values);
+    }
+    m_stack.insert(at, {window, level});
 }
 
 bool X11OwnWindows::eventFilter(QObject *watched, QEvent *event)
@@ -172,7 +233,7 @@ void X11OwnWindows::raiseOverlays()
         return;
     QList<QWindow *> shown; // in level order, as m_prepared is
     for (const Prepared &p : std::as_const(m_prepared))
-        if (p.window && !p.managed && p.window->isVisible() && p.window->handle())
+        if (p.window && !p.managed && !p.parked && p.window->isVisible() && p.window->handle())
             shown.append(p.window);
     if (shown.isEmpty())
         return;
@@ -210,7 +271,7 @@ void X11OwnWindows::restackAbove(QWindow *shown)
         if (p.window == shown)
             shownLevel = p.level;
     for (const Prepared &p : std::as_const(m_prepared))
-        if (p.window && p.window != shown && p.level > shownLevel && p.window->isVisible())
+        if (p.window && p.window != shown && p.level > shownLevel && !p.parked && p.window->isVisible())
             p.window->raise();
 }
 

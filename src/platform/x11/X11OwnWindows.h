@@ -26,12 +26,18 @@ class X11Connection;
 //
 // Requests on our windows go through Qt's own X connection, so they are
 // ordered with Qt's creating and mapping of them.
+//
+// An overlay hidden with hideOverlay() stays visible to Qt and keeps its
+// native window and backing store; only the X window is unmapped. Showing it
+// again is one restack and one map, and the expose that follows repaints it.
 class X11OwnWindows final : public QObject, public OwnWindows
 {
 public:
     explicit X11OwnWindows(X11Connection &connection);
     ~X11OwnWindows() override;
     void prepareOverlay(QWindow *window, int level, bool acceptsFocus = false) override;
+    void showOverlay(QWindow *window) override;
+    void hideOverlay(QWindow *window) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,6 +49,12 @@ private:
         int level;
         bool managed = false;   // left to the window manager (the key-capture panel)
         bool confirmed = false; // the window manager was told since the window was last shown
+        bool parked = false;    // unmapped by hideOverlay(), still visible to Qt
+    };
+    struct Stacked
+    {
+        QPointer<QWindow> window;
+        int level;
     };
     Prepared *find(QWindow *window);
     // Before the window is mapped: properties the window manager reads when it takes it on.
@@ -50,11 +62,16 @@ private:
     // While it is mapped: requests to the window manager.
     void sendStates(QWindow *window);
     void restackAbove(QWindow *shown);
+    // Stacks a window shown by showOverlay() just below the lowest one of a
+    // higher level that showOverlay() put up, or on top of everything.
+    void stackInLevel(QWindow *window, int level);
     // Raises every visible override-redirect overlay, lowest level first.
     void raiseOverlays();
 
     X11Connection &m_x;
     QList<Prepared> m_prepared;
+    // What showOverlay() has on screen, bottom to top.
+    QList<Stacked> m_stack;
     int m_listener = 0;
 };
 
