@@ -131,6 +131,9 @@ bool Benchmark::run()
     // The start-up's posted work (the key tap among it) is done within a second.
     if (!wanted("idle"))
         m_display->pause(1000);
+    // The start-up's posted work (the key tap among it) is done within a second.
+    if (!wanted("idle"))
+        m_display->pause(1000);
     const bool measured = (!wanted("idle") || measureStartupAndIdle()) && (!wanted("overlay6") || measureSixCellOverlay()) &&
            (!wanted("moveresize") || measureMoveResize()) && (!wanted("switcher") || measureFocusSwitcher()) &&
            (!wanted("overlay26") || measureLargeOverlay());

@@ -99,11 +99,12 @@ void OverlayWindowManager::hideOverlays()
 void OverlayWindowManager::trimSpareWindows()
 {
     // A spare window holds a backing store of its size: keep the smaller ones,
-    // up to twice the area of the screens.
+    // up to three times the area of the screens (cells, chips and the borders
+    // of a few windows), and make the largest again when they are needed.
     double budget = 0;
     if (Platform::hasCurrent())
         for (const ScreenInfo &screen : Platform::current().screens().screens())
-            budget += 2.0 * screen.frame.width() * screen.frame.height();
+            budget += kSpareScreenAreas * screen.frame.width() * screen.frame.height();
     std::stable_sort(m_spareWindows.begin(), m_spareWindows.end(), [](const auto &a, const auto &b) {
         return qint64(a->width()) * a->height() < qint64(b->width()) * b->height();
     });

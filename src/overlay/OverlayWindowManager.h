@@ -93,6 +93,7 @@ public:
 
 private:
     static constexpr size_t kMaxSpareWindows = 96;
+    static constexpr double kSpareScreenAreas = 3.0;
 
     // Sets up `window` as a click-through overlay at `rect` and `level`,
     // records it and returns it (not shown yet).

@@ -18,10 +18,16 @@ SwitcherPanelWindow::SwitcherPanelWindow(const QList<MinimizedWindowEntry> &entr
     m_view->setAttribute(Qt::WA_QuitOnClose, false);
     m_view->setWindowTitle(title);
     setFrame(contentRect);
+}
+
+void SwitcherPanelWindow::makeNativeWindow()
+{
+    // Made when first shown: most panels of a switcher are never shown.
+    if (m_view->windowHandle())
+        return;
     m_view->winId(); // the native window must exist before the desktop is told about it
     if (Platform::hasCurrent())
-        Platform::current().ownWindows().prepareOverlay(m_view->windowHandle(),
-                                                        WindowLevel::StatusBar);
+        Platform::current().ownWindows().prepareOverlay(m_view->windowHandle(), WindowLevel::StatusBar);
 }
 
 SwitcherPanelWindow::~SwitcherPanelWindow() = default;
@@ -43,6 +49,7 @@ void SwitcherPanelWindow::setFrame(const QRectF &frame)
 void SwitcherPanelWindow::orderFrontRegardless()
 {
     // A window that is shown comes up in front; one already shown is raised.
+    makeNativeWindow();
     if (m_view->isVisible())
         m_view->raise();
     else

@@ -15,7 +15,8 @@ namespace tilvane {
 // Windows") on one screen: a borderless, translucent, click-through window at
 // the status-bar level, on every desktop, with a shadow, whose content is a
 // MinimizedWindowsListView. Its frame is in AppKit coordinates. It is made
-// hidden; the owner orders it front and out, and closes it.
+// hidden, its native window only when first ordered front; the owner orders
+// it front and out, and closes it.
 class SwitcherPanelWindow final
 {
 public:
@@ -46,6 +47,8 @@ public:
     MinimizedWindowsListView *contentView() const { return m_view.get(); }
 
 private:
+    void makeNativeWindow();
+
     std::unique_ptr<MinimizedWindowsListView> m_view;
     QRectF m_frame;
 };

@@ -234,13 +234,13 @@ TEST_F(OverlayWindowManagerTest, TheNextOverlayShowsTheKeptWindowsAgainWithTheir
     EXPECT_EQ(manager.spareWindowCount(), 3u); // the legend, border and chip
 }
 
-TEST_F(OverlayWindowManagerTest, KeepsNoMoreSpareWindowsThanTwiceTheScreensArea)
+TEST_F(OverlayWindowManagerTest, KeepsNoMoreSpareWindowsThanThreeTimesTheScreensArea)
 {
-    // Three screen-sized borders and their chips: what fits in two screens' worth is kept.
-    for (int i = 0; i < 3; ++i)
+    // Four screen-sized borders and their chips: what fits in three screens' worth is kept.
+    for (int i = 0; i < 4; ++i)
         manager.showWindowLabel(QString(QChar(u'A' + i)), std::nullopt, QRectF(0, 0, 1440, 900));
     manager.hideOverlays();
-    EXPECT_EQ(manager.spareWindowCount(), 4u); // the chips and one border
+    EXPECT_EQ(manager.spareWindowCount(), 6u); // the chips and two borders
 }
 
 TEST_F(OverlayWindowManagerTest, TwentySixCellsAndALegendAppearWithinAFrame)

@@ -270,7 +270,13 @@ TEST_F(SwitcherPanelsTest, APanelIsAHiddenClickThroughStatusBarWindowAtItsFrame)
     EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
 
+    // The desktop hears of the panel when it is first shown.
     const auto &prepared = platform().fakeOwnWindows().prepared;
+    EXPECT_TRUE(prepared.isEmpty());
+    EXPECT_EQ(window->windowHandle(), nullptr);
+    panel.orderFrontRegardless();
+    panel.orderOut();
+    panel.orderFrontRegardless();
     ASSERT_EQ(prepared.size(), 1);
     EXPECT_EQ(prepared[0].window, window->windowHandle());
     EXPECT_EQ(prepared[0].level, WindowLevel::StatusBar);

@@ -313,6 +313,7 @@ void X11Connection::dispatchPending()
 
 void X11Connection::handleEvent(const xcb_generic_event_t *event)
 {
+    forgetSnapshot();
     const quint8 type = event->response_type & 0x7f;
     if (type == 0) {
         const auto *error = reinterpret_cast<const xcb_generic_error_t *>(event);
@@ -409,6 +410,7 @@ QString X11Connection::textProperty(xcb_window_t window, xcb_atom_t property)
 void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, quint32 d0, quint32 d1, quint32 d2,
                                     quint32 d3, quint32 d4)
 {
+    forgetSnapshot(); // it asks the window manager to change a client
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -425,22 +427,69 @@ void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, quint3
     xcb_flush(m_connection);
 }
 
+void X11Connection::forgetSnapshot()
+{
+    if (!m_snapshotInUse)
+        return;
+    m_snapshot = Snapshot();
+    m_snapshotInUse = false;
+}
+
+X11Connection::Snapshot &X11Connection::snapshot()
+{
+    if (!m_snapshotInUse) {
+        m_snapshotInUse = true;
+        QMetaObject::invokeMethod(this, &X11Connection::forgetSnapshot, Qt::QueuedConnection);
+    }
+    return m_snapshot;
+}
+
 std::vector<xcb_window_t> X11Connection::clientStacking()
 {
-    bool ok = false;
-    auto list = cardinals(m_root, m_atoms._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, 8192, &ok);
-    if (!ok)
-        list = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192, &ok);
-    return {list.begin(), list.end()};
+    Snapshot &known = snapshot();
+    if (!known.stacking) {
+        bool ok = false;
+        auto list = cardinals(m_root, m_atoms._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, 8192, &ok);
+        if (!ok)
+            list = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192, &ok);
+        known.stacking = std::vector<xcb_window_t>(list.begin(), list.end());
+    }
+    return *known.stacking;
 }
 
 bool X11Connection::isClient(xcb_window_t window)
 {
-    const auto list = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192);
-    return std::find(list.begin(), list.end(), window) != list.end();
+    Snapshot &known = snapshot();
+    if (!known.clientList)
+        known.clientList = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192);
+    return std::find(known.clientList->begin(), known.clientList->end(), window) != known.clientList->end();
 }
 
 std::vector<X11ClientInfo> X11Connection::clientInfos(const std::vector<xcb_window_t> &windows)
+{
+    Snapshot &known = snapshot();
+    std::vector<xcb_window_t> unknown;
+    for (xcb_window_t w : windows)
+        if (!known.clients.count(w))
+            unknown.push_back(w);
+    if (!unknown.empty()) {
+        std::vector<X11ClientInfo> read = readClientInfos(unknown);
+        for (xcb_window_t w : unknown)
+            known.clients[w] = std::nullopt;
+        for (X11ClientInfo &info : read) {
+            const xcb_window_t w = info.window;
+            known.clients[w] = std::move(info);
+        }
+    }
+    std::vector<X11ClientInfo> out;
+    out.reserve(windows.size());
+    for (xcb_window_t w : windows)
+        if (const auto &info = known.clients[w])
+            out.push_back(*info);
+    return out;
+}
+
+std::vector<X11ClientInfo> X11Connection::readClientInfos(const std::vector<xcb_window_t> &windows)
 {
     struct Cookies
     {
@@ -623,10 +672,12 @@ bool X11Connection::wmSupports(xcb_atom_t atom)
 
 std::optional<xcb_window_t> X11Connection::activeWindow()
 {
-    const auto window = windowProperty(m_root, m_atoms._NET_ACTIVE_WINDOW);
-    if (!window || *window == XCB_WINDOW_NONE)
-        return std::nullopt;
-    return window;
+    Snapshot &known = snapshot();
+    if (!known.activeWindow) {
+        const auto window = windowProperty(m_root, m_atoms._NET_ACTIVE_WINDOW);
+        known.activeWindow = window && *window != XCB_WINDOW_NONE ? window : std::nullopt;
+    }
+    return *known.activeWindow;
 }
 
 std::optional<xcb_window_t> X11Connection::recentlyRaised(qint64 pid)

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QSocketNotifier;
@@ -119,6 +120,12 @@ public:
                          quint32 d3 = 0, quint32 d4 = 0);
 
     // --- the window manager's client windows ---
+    // What the reads below learn of the clients is kept until the event loop
+    // turns, an event comes in or a request of ours changes a client: one
+    // build of the focus switcher reads each client once, not once per
+    // attribute. Forget it by hand after waiting for the server without
+    // turning the loop.
+    void forgetSnapshot();
     // Client windows bottom to top (_NET_CLIENT_LIST_STACKING, else _NET_CLIENT_LIST).
     std::vector<xcb_window_t> clientStacking();
     bool isClient(xcb_window_t window);
@@ -166,6 +173,7 @@ private:
     void reloadKeymap();
     void updateNumLockMask();
     void handleEvent(const xcb_generic_event_t *event);
+    std::vector<X11ClientInfo> readClientInfos(const std::vector<xcb_window_t> &windows);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_screen_t *m_screen = nullptr;
@@ -193,6 +201,19 @@ private:
     };
     QHash<qint64, Raised> m_raised;
     QHash<qint64, qint64> m_activated;
+
+    struct Snapshot
+    {
+        std::optional<std::vector<xcb_window_t>> stacking;
+        std::optional<std::vector<quint32>> clientList;
+        std::optional<std::optional<xcb_window_t>> activeWindow;
+        // nullopt: the window is gone.
+        std::unordered_map<xcb_window_t, std::optional<X11ClientInfo>> clients;
+    };
+    // Marks the snapshot in use: it is forgotten when the loop next turns.
+    Snapshot &snapshot();
+    Snapshot m_snapshot;
+    bool m_snapshotInUse = false;
 };
 
 } // namespace tilvane

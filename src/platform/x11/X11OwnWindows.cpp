@@ -8,6 +8,7 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tilvane {
 
@@ -104,7 +105,9 @@ void X11OwnWindows::showOverlay(QWindow *window)
     stackInLevel(window, p->level);
     if (p->parked) {
         p->parked = false;
-        xcb_map_window(c, xcb_window_t(window->winId()));
+        // Hidden and shown again within one turn of the loop, it never left the screen.
+        if (!m_pendingUnmaps.removeAll(window))
+            xcb_map_window(c, xcb_window_t(window->winId()));
         xcb_flush(c);
     } else if (!window->isVisible()) {
         xcb_flush(c);
@@ -128,7 +131,28 @@ void X11OwnWindows::hideOverlay(QWindow *window)
     if (p->parked || !window->isVisible() || !window->handle())
         return;
     p->parked = true;
-    xcb_unmap_window(c, xcb_window_t(window->winId()));
+    // Unmapped once the work of this turn is done: a window uncovered makes
+    // the server repaint what lay beneath, and what the turn asked for (the
+    // move of the window a cell was chosen for) should not wait behind that.
+    m_pendingUnmaps.append(window);
+    if (!m_unmapPosted) {
+        m_unmapPosted = true;
+        QMetaObject::invokeMethod(this, &X11OwnWindows::unmapHidden, Qt::QueuedConnection);
+    }
+}
+
+void X11OwnWindows::unmapHidden()
+{
+    m_unmapPosted = false;
+    const QList<QPointer<QWindow>> pending = std::exchange(m_pendingUnmaps, {});
+    xcb_connection_t *c = qtConnection();
+    if (!c)
+        return;
+    for (const QPointer<QWindow> &window : pending) {
+        const Prepared *p = window ? find(window) : nullptr;
+        if (p && p->parked && window->handle())
+            xcb_unmap_window(c, xcb_window_t(window->winId()));
+    }
     xcb_flush(c);
 }
 

@@ -28,8 +28,10 @@ class X11Connection;
 // ordered with Qt's creating and mapping of them.
 //
 // An overlay hidden with hideOverlay() stays visible to Qt and keeps its
-// native window and backing store; only the X window is unmapped. Showing it
-// again is one restack and one map, and the expose that follows repaints it.
+// native window and backing store; only the X window is unmapped, when the
+// event loop next turns (one hidden and shown again in the same turn never
+// leaves the screen). Showing it again is one restack and one map, and the
+// expose that follows repaints it.
 class X11OwnWindows final : public QObject, public OwnWindows
 {
 public:
@@ -65,6 +67,7 @@ private:
     // Stacks a window shown by showOverlay() just below the lowest one of a
     // higher level that showOverlay() put up, or on top of everything.
     void stackInLevel(QWindow *window, int level);
+    void unmapHidden();
     // Raises every visible override-redirect overlay, lowest level first.
     void raiseOverlays();
 
@@ -72,6 +75,9 @@ private:
     QList<Prepared> m_prepared;
     // What showOverlay() has on screen, bottom to top.
     QList<Stacked> m_stack;
+    // Hidden by hideOverlay(), unmapped when the loop next turns.
+    QList<QPointer<QWindow>> m_pendingUnmaps;
+    bool m_unmapPosted = false;
     int m_listener = 0;
 };
 

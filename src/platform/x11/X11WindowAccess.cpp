@@ -185,6 +185,7 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             waited.start();
             qint64 clearedAt = -1;
             while (waited.elapsed() < kRestoreWaitMs) {
+                m_x.forgetSnapshot(); // the loop does not turn while it waits
                 restored = m_x.clientInfo(window);
                 if (!restored)
                     return AXError::InvalidUIElement;
@@ -213,6 +214,7 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             } else {
                 const quint32 values[] = {quint32(x), quint32(y)};
                 xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+                m_x.forgetSnapshot();
                 m_x.flush();
             }
         } else {
@@ -225,6 +227,7 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             } else {
                 const quint32 values[] = {quint32(w), quint32(h)};
                 xcb_configure_window(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+                m_x.forgetSnapshot();
                 m_x.flush();
             }
         }
