@@ -118,6 +118,13 @@ bool Benchmark::run()
         return false;
 
     m_main = startClient(QStringLiteral("Bench main window"), QRect(200, 150, 600, 400));
+    if (!m_main) {
+        // Now and then a window manager that has only just started leaves
+        // the very first window unmapped: one more try.
+        progress(m_error + QStringLiteral("; trying once more"));
+        m_error.clear();
+        m_main = startClient(QStringLiteral("Bench main window"), QRect(200, 150, 600, 400));
+    }
     if (!m_main)
         return false;
     m_extents = m_display->frameExtents(m_main->window);
@@ -578,12 +585,21 @@ bool Benchmark::measureLargeOverlay()
     m_display->pressKey(VirtualKey::O, kOverlayModifiers);
     if (!m_display->waitUntil([&] { return m_display->mapped().size() >= 7; }, kTimeoutMs))
         return fail(QStringLiteral("the overlay did not open"));
+    std::vector<quint32> topLevels;
+    for (const BenchDisplay::Mapped &m : m_display->mapped())
+        topLevels.push_back(m.topLevel);
     m_display->pause(kThinkMs);
     m_display->forgetEvents();
     m_display->pressKey(VirtualKey::Two);
-    if (!m_display->waitUntil([&] { return m_display->mapped().size() >= 27; }, kTimeoutMs))
+    // The windows of the first overlay serve the new one and stay on screen.
+    const auto onScreen = [&] {
+        size_t count = m_display->mapped().size();
+        for (quint32 w : topLevels)
+            count += m_display->isViewable(w) ? 1 : 0;
+        return count;
+    };
+    if (!m_display->waitUntil([&] { return onScreen() >= 27; }, kTimeoutMs))
         return fail(QStringLiteral("digit 2 did not show Twenty-Six Tiled"));
-    std::vector<quint32> topLevels;
     for (const BenchDisplay::Mapped &m : m_display->mapped())
         topLevels.push_back(m.topLevel);
     m_display->pause(kThinkMs);
