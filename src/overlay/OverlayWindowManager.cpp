@@ -141,6 +141,17 @@ std::unique_ptr<View> OverlayWindowManager::takeSpareWindow(const std::optional<
     return view;
 }
 
+template <typename View, typename Refill, typename... Args>
+std::unique_ptr<View> OverlayWindowManager::spareOrNewWindow(const std::optional<QSize> &size, Refill refill,
+                                                             const Args &...args)
+{
+    if (auto view = takeSpareWindow<View>(size)) {
+        refill(*view);
+        return view;
+    }
+    return std::make_unique<View>(args...);
+}
+
 void OverlayWindowManager::show(QWidget *window)
 {
     if (Platform::hasCurrent() && window->windowHandle())
@@ -153,11 +164,8 @@ void OverlayWindowManager::showShortcutsLegend(const QList<LegendRow> &entries, 
 {
     if (entries.isEmpty())
         return;
-    auto view = takeSpareWindow<LayoutShortcutsLegendView>(std::nullopt);
-    if (view)
-        view->setEntries(entries);
-    else
-        view = std::make_unique<LayoutShortcutsLegendView>(entries);
+    auto view = spareOrNewWindow<LayoutShortcutsLegendView>(
+        std::nullopt, [&](LayoutShortcutsLegendView &legend) { legend.setEntries(entries); }, entries);
     const QSizeF size = view->sizeHint();
     const QRectF rect(frame.right() - size.width() - kLegendInset,
                       frame.bottom() - size.height() - kLegendInset, size.width(), size.height());
@@ -181,11 +189,8 @@ void OverlayWindowManager::showZoneOverlay(const QString &label, double bottomLe
 {
     const QRectF rect = cellRect(bottomLeftX, bottomLeftY, topRightX, topRightY, screenFrame);
     printLine(QStringLiteral("OverlayWindowManager contentRect: ") + formatRect(rect));
-    auto view = takeSpareWindow<OverlayView>(OverlayGeometry::windowGeometry(rect).size());
-    if (view)
-        view->setLabel(label);
-    else
-        view = std::make_unique<OverlayView>(label);
+    auto view = spareOrNewWindow<OverlayView>(
+        OverlayGeometry::windowGeometry(rect).size(), [&](OverlayView &cell) { cell.setLabel(label); }, label);
     view->setObjectName(label);
     QWidget *window = addWindow(std::move(view), rect, baseLevel(), false);
     printLine(QStringLiteral("OverlayWindowManager frame: ") + formatRect(rect));
@@ -214,19 +219,14 @@ void OverlayWindowManager::showWindowLabel(const QString &label, const std::opti
     const LabelPosition position = chooseLabelPosition(label, preferred, info, frame, textSize, kLabelMargin);
     const QRectF box = labelBox(position, frame, kLabelMargin, labelBoxSize(label, info, textSize));
 
-    auto borderView = takeSpareWindow<WindowBorderOverlay>(OverlayGeometry::windowGeometry(frame).size());
-    if (borderView)
-        borderView->reloadSettings();
-    else
-        borderView = std::make_unique<WindowBorderOverlay>();
+    auto borderView = spareOrNewWindow<WindowBorderOverlay>(
+        OverlayGeometry::windowGeometry(frame).size(), [](WindowBorderOverlay &view) { view.reloadSettings(); });
     QWidget *border = addWindow(std::move(borderView), frame, baseLevel(), false);
     const std::optional<QString> appName = info ? std::optional(info->appName) : std::nullopt;
     const std::optional<QString> windowTitle = info ? std::optional(info->windowTitle) : std::nullopt;
-    auto chip = takeSpareWindow<CompactLabelView>(OverlayGeometry::windowGeometry(box).size());
-    if (chip)
-        chip->setContent(label, appName, windowTitle);
-    else
-        chip = std::make_unique<CompactLabelView>(label, appName, windowTitle);
+    auto chip = spareOrNewWindow<CompactLabelView>(
+        OverlayGeometry::windowGeometry(box).size(),
+        [&](CompactLabelView &view) { view.setContent(label, appName, windowTitle); }, label, appName, windowTitle);
     QWidget *labelWindow = addWindow(std::move(chip), box, baseLevel() + 1, true);
     m_isOverlayVisible = true;
     show(border);

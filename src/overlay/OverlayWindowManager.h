@@ -102,6 +102,9 @@ private:
     // A spare window of this kind, one of `size` if there is one; nullptr when none is left.
     template <typename View>
     std::unique_ptr<View> takeSpareWindow(const std::optional<QSize> &size);
+    // A spare window given its new content by `refill`, or a new one made from `args`.
+    template <typename View, typename Refill, typename... Args>
+    std::unique_ptr<View> spareOrNewWindow(const std::optional<QSize> &size, Refill refill, const Args &...args);
     // Drops the largest spare windows beyond the budget.
     void trimSpareWindows();
 

@@ -17,11 +17,7 @@ public:
     {
         prepared.append({window, level, acceptsFocus});
     }
-    void showOverlay(QWindow *window) override
-    {
-        ++shown;
-        window->show();
-    }
+    void showOverlay(QWindow *window) override { window->show(); }
     void hideOverlay(QWindow *window) override
     {
         ++hidden;
@@ -34,7 +30,6 @@ public:
         bool acceptsFocus;
     };
     QList<Prepared> prepared;
-    int shown = 0;
     int hidden = 0;
 };
 

@@ -68,7 +68,7 @@ void X11OwnWindows::prepareOverlay(QWindow *window, int level, bool acceptsFocus
     // A window prepared again keeps what the desktop already knows of it.
     const Prepared before = known ? *find(window) : Prepared{window, level};
     m_prepared.removeIf([window](const Prepared &p) { return !p.window || p.window == window; });
-    m_prepared.append({window, level, acceptsFocus, known && before.confirmed, known && before.parked});
+    m_prepared.append({window, level, acceptsFocus, before.confirmed, before.parked});
     std::stable_sort(m_prepared.begin(), m_prepared.end(),
                      [](const Prepared &a, const Prepared &b) { return a.level < b.level; });
     if (!known) {
@@ -103,18 +103,14 @@ void X11OwnWindows::showOverlay(QWindow *window)
         return;
     }
     stackInLevel(window, p->level);
-    if (p->parked) {
-        p->parked = false;
-        // Hidden and shown again within one turn of the loop, it never left the screen.
-        if (!m_pendingUnmaps.removeAll(window))
-            xcb_map_window(c, xcb_window_t(window->winId()));
-        xcb_flush(c);
-    } else if (!window->isVisible()) {
-        xcb_flush(c);
+    // Hidden and shown again within one turn of the loop, it never left the screen.
+    if (p->parked && !m_pendingUnmaps.removeAll(window))
+        xcb_map_window(c, xcb_window_t(window->winId()));
+    p->parked = false;
+    xcb_flush(c);
+    // The first time: Qt maps it, in the place just set.
+    if (!window->isVisible())
         window->show();
-    } else {
-        xcb_flush(c);
-    }
 }
 
 void X11OwnWindows::hideOverlay(QWindow *window)
