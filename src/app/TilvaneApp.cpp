@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "engine/MainController.h"
 #include "platform/Platform.h"
+#include "preferences/PreferencesManager.h"
 #include "system/GlobalEventBlocker.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -66,7 +66,8 @@ int TilvaneApp::main(int argc, char **argv)
     parser.addVersionOption();
     const QCommandLineOption showPreferencesOption(
         QStringLiteral("show-preferences"),
-        QStringLiteral("Open the preferences window at start-up, as the menu's \"Preferences...\" does."));
+        QStringLiteral(
+            "Open the preferences window at start-up, as the menu's \"Preferences...\" does."));
     parser.addOption(showPreferencesOption);
     parser.process(app); // --help, --version and unknown options end the process here
     const bool showPreferencesAtStart = parser.isSet(showPreferencesOption);
@@ -79,7 +80,7 @@ int TilvaneApp::main(int argc, char **argv)
         // The key blocker, then the main controller, are made here, before the
         // delegate, and handed to it as its services.
         auto blocker = std::make_shared<GlobalEventBlocker>();
-        MainController controller(blocker);
+        MainController controller(blocker, std::make_unique<PreferencesManager>());
         AppDelegate::Services services;
         services.startKeyTap = [blocker] { blocker->start(); };
         services.stopKeyTap = [blocker] { blocker->stop(); };

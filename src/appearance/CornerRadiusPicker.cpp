@@ -1,6 +1,6 @@
 #include "appearance/CornerRadiusPicker.h"
 
-#include "appearance/AppearanceSettings.h"
+#include "settings/AppearanceSettings.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "appearance/DisplayModePicker.h"
 
-#include "appearance/AppearanceSettings.h"
+#include "settings/AppearanceSettings.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -10,7 +10,8 @@
 
 namespace tilvane {
 
-DisplayModePicker::DisplayModePicker(const QString &key, FocusSwitcherDisplayMode defaultValue, QWidget *parent)
+DisplayModePicker::DisplayModePicker(const QString &key, FocusSwitcherDisplayMode defaultValue,
+                                     QWidget *parent)
     : SettingRow(key, parent), m_default(defaultValue)
 {
     m_title = new QLabel(QStringLiteral("When activating focus switcher"), this);
@@ -24,8 +25,10 @@ DisplayModePicker::DisplayModePicker(const QString &key, FocusSwitcherDisplayMod
     layout->addWidget(m_title);
     layout->addWidget(m_frames);
     layout->addWidget(m_list);
-    connect(m_frames, &QRadioButton::clicked, this, [this] { choose(FocusSwitcherDisplayMode::framesAndLabels); });
-    connect(m_list, &QRadioButton::clicked, this, [this] { choose(FocusSwitcherDisplayMode::windowList); });
+    connect(m_frames, &QRadioButton::clicked, this,
+            [this] { choose(FocusSwitcherDisplayMode::framesAndLabels); });
+    connect(m_list, &QRadioButton::clicked, this,
+            [this] { choose(FocusSwitcherDisplayMode::windowList); });
     reload();
 }
 

@@ -1,6 +1,6 @@
 #include "appearance/LabelPositionPicker.h"
 
-#include "appearance/AppearanceSettings.h"
+#include "settings/AppearanceSettings.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -34,7 +34,8 @@ QStringList LabelPositionPicker::options()
     return list;
 }
 
-LabelPositionPicker::LabelPositionPicker(const QString &key, LabelPosition defaultValue, QWidget *parent)
+LabelPositionPicker::LabelPositionPicker(const QString &key, LabelPosition defaultValue,
+                                         QWidget *parent)
     : SettingRow(key, parent), m_default(defaultValue)
 {
     m_title = new QLabel(QStringLiteral("Label position"), this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appearance/SettingRow.h"
-#include "overlay/LabelPosition.h"
+#include "settings/LabelPosition.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "appearance/PreviewBox.h"
 #include "appearance/PreviewMotion.h"
-#include "overlay/LabelPosition.h"
+#include "settings/LabelPosition.h"
 
 #include <QSizeF>
 

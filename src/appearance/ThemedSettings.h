@@ -1,12 +1,11 @@
 #pragma once
 
-#include "appearance/AppearanceSettings.h"
-#include "appearance/FocusSwitcherDisplayMode.h"
-#include "overlay/LabelPosition.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/FocusSwitcherDisplayMode.h"
+#include "settings/LabelPosition.h"
 
 #include <QList>
 #include <QString>
-
 #include <initializer_list>
 #include <variant>
 
@@ -16,8 +15,7 @@ namespace tilvane {
 // and the record's field, in the record's field order. Saving reads them,
 // applying a theme and resetting write them, one key at a time and in that
 // order.
-template <typename Record>
-class ThemedSettings final
+template <typename Record> class ThemedSettings final
 {
 public:
     struct Text
@@ -111,10 +109,22 @@ private:
         r.*s.field = rawValue(AppearanceSettings::displayMode(key(s.key), s.defaultValue));
     }
 
-    static void write(const Text &s, const Record &r) { AppearanceSettings::setText(key(s.key), r.*s.field); }
-    static void write(const Number &s, const Record &r) { AppearanceSettings::setNumber(key(s.key), r.*s.field); }
-    static void write(const Integer &s, const Record &r) { AppearanceSettings::setInteger(key(s.key), r.*s.field); }
-    static void write(const Flag &s, const Record &r) { AppearanceSettings::setFlag(key(s.key), r.*s.field); }
+    static void write(const Text &s, const Record &r)
+    {
+        AppearanceSettings::setText(key(s.key), r.*s.field);
+    }
+    static void write(const Number &s, const Record &r)
+    {
+        AppearanceSettings::setNumber(key(s.key), r.*s.field);
+    }
+    static void write(const Integer &s, const Record &r)
+    {
+        AppearanceSettings::setInteger(key(s.key), r.*s.field);
+    }
+    static void write(const Flag &s, const Record &r)
+    {
+        AppearanceSettings::setFlag(key(s.key), r.*s.field);
+    }
     static void write(const Position &s, const Record &r)
     {
         if (const auto position = labelPositionFromRawValue(r.*s.field))
@@ -126,12 +136,30 @@ private:
             AppearanceSettings::setText(key(s.key), rawValue(*mode));
     }
 
-    static void writeDefault(const Text &s) { AppearanceSettings::setText(key(s.key), key(s.defaultValue)); }
-    static void writeDefault(const Number &s) { AppearanceSettings::setNumber(key(s.key), s.defaultValue); }
-    static void writeDefault(const Integer &s) { AppearanceSettings::setInteger(key(s.key), s.defaultValue); }
-    static void writeDefault(const Flag &s) { AppearanceSettings::setFlag(key(s.key), s.defaultValue); }
-    static void writeDefault(const Position &s) { AppearanceSettings::setText(key(s.key), rawValue(s.defaultValue)); }
-    static void writeDefault(const DisplayMode &s) { AppearanceSettings::setText(key(s.key), rawValue(s.defaultValue)); }
+    static void writeDefault(const Text &s)
+    {
+        AppearanceSettings::setText(key(s.key), key(s.defaultValue));
+    }
+    static void writeDefault(const Number &s)
+    {
+        AppearanceSettings::setNumber(key(s.key), s.defaultValue);
+    }
+    static void writeDefault(const Integer &s)
+    {
+        AppearanceSettings::setInteger(key(s.key), s.defaultValue);
+    }
+    static void writeDefault(const Flag &s)
+    {
+        AppearanceSettings::setFlag(key(s.key), s.defaultValue);
+    }
+    static void writeDefault(const Position &s)
+    {
+        AppearanceSettings::setText(key(s.key), rawValue(s.defaultValue));
+    }
+    static void writeDefault(const DisplayMode &s)
+    {
+        AppearanceSettings::setText(key(s.key), rawValue(s.defaultValue));
+    }
 
     QList<Setting> m_settings;
 };

@@ -1,6 +1,6 @@
 #include "appearance/ToggleRow.h"
 
-#include "appearance/AppearanceSettings.h"
+#include "settings/AppearanceSettings.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -8,7 +8,9 @@
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "platform/VirtualKeys.h"
-#include "preferences/ShortcutSettings.h"
+#include "settings/FocusSwitcherDisplayMode.h"
+#include "settings/ShortcutSettings.h"
+#include "settings/WindowSwitcherAppearanceKeys.h"
 #include "system/FirstCharacter.h"
 #include "system/GlobalEventBlocker.h"
 #include "system/ScreensModel.h"
@@ -24,17 +26,17 @@ const QString FocusSwitcherMode::kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRS
 
 namespace {
 
-const QString kToggleMinimizedKey = ShortcutSettings::keyCodeKey(ShortcutSettings::Id::fsToggleMinimized);
-const QString kToggleAllWindowsKey = ShortcutSettings::keyCodeKey(ShortcutSettings::Id::fsToggleAllWindows);
-const QString kDefaultDisplayModeKey = QStringLiteral("fsDefaultDisplayMode");
-const QString kPopupPositionKey = QStringLiteral("fsPopupPosition");
 const QString kMinimizedTitle = QStringLiteral("Minimized Windows");
 const QString kAllWindowsTitle = QStringLiteral("All Windows");
 const QString kUnknownApp = QStringLiteral("Unknown");
 
-int storedToggleKeyCode(const QString &key, int defaultKeyCode)
+// A toggle's stored key code; its QWERTY default when 0 (not set), absent or
+// beyond an int.
+int storedToggleKeyCode(ShortcutSettings::Id id)
 {
-    const qint64 stored = UserDefaults::standard().integerForKey(key);
+    const ShortcutSettings::Row row = ShortcutSettings::row(id, KeyboardLayoutProfile::qwerty);
+    const int defaultKeyCode = row.defaultKeyCode;
+    const qint64 stored = UserDefaults::standard().integerForKey(row.keyCodeKey);
     if (stored == 0 || stored < std::numeric_limits<int>::min() ||
         stored > std::numeric_limits<int>::max())
         return defaultKeyCode;
@@ -136,18 +138,19 @@ FocusSwitcherMode::~FocusSwitcherMode()
 
 int FocusSwitcherMode::toggleMinimizedKeyCode()
 {
-    return storedToggleKeyCode(kToggleMinimizedKey, kDefaultToggleMinimizedKeyCode);
+    return storedToggleKeyCode(ShortcutSettings::Id::fsToggleMinimized);
 }
 
 int FocusSwitcherMode::toggleAllWindowsKeyCode()
 {
-    return storedToggleKeyCode(kToggleAllWindowsKey, kDefaultToggleAllWindowsKeyCode);
+    return storedToggleKeyCode(ShortcutSettings::Id::fsToggleAllWindows);
 }
 
 LabelPosition FocusSwitcherMode::popupPosition()
 {
-    const QString raw =
-        UserDefaults::standard().string(kPopupPositionKey).value_or(QStringLiteral("center"));
+    const QString raw = UserDefaults::standard()
+                            .string(ShortcutSettings::fsPopupPositionKey)
+                            .value_or(ShortcutSettings::fsPopupPositionDefault);
     return labelPositionFromRawValue(raw).value_or(LabelPosition::center);
 }
 
@@ -305,8 +308,9 @@ void FocusSwitcherMode::showFocusSwitcher()
     context.toggleAllWindowsKeyCode = toggleAllWindowsKeyCode();
     const QString letters =
         alphabet(context.toggleMinimizedKeyCode, context.toggleAllWindowsKeyCode);
-    const bool listMode =
-        UserDefaults::standard().string(kDefaultDisplayModeKey) == QStringLiteral("list");
+    const bool listMode = UserDefaults::standard().string(QString::fromLatin1(
+                              WindowSwitcherAppearanceKeys::defaultDisplayMode)) ==
+                          rawValue(FocusSwitcherDisplayMode::windowList);
 
     // Visible windows take the first letters, minimized windows the rest.
     auto visibleLetters = std::make_shared<VisibleLetterMap>();

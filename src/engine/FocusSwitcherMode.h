@@ -1,9 +1,9 @@
 #pragma once
 
-#include "overlay/LabelPosition.h"
 #include "overlay/MinimizedWindowEntry.h"
 #include "overlay/MinimizedWindowsListView.h"
 #include "platform/WindowAccess.h"
+#include "settings/LabelPosition.h"
 
 #include <QChar>
 #include <QList>
@@ -59,8 +59,6 @@ public:
     };
 
     static const QString kAlphabet;
-    static constexpr int kDefaultToggleMinimizedKeyCode = 46;  // M
-    static constexpr int kDefaultToggleAllWindowsKeyCode = 48; // Tab
     static constexpr double kPanelMargin = 20.0;
 
     explicit FocusSwitcherMode(MainController &controller);

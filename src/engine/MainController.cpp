@@ -3,27 +3,33 @@
 #include "engine/FocusSwitcherMode.h"
 #include "engine/LayoutOverlayMode.h"
 #include "engine/MoveResizeMode.h"
+#include "engine/PreferencesWindowControlling.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
-#include "preferences/PreferencesWindowController.h"
-#include "preferences/ShortcutSettings.h"
+#include "settings/ShortcutSettings.h"
 #include "system/GlobalEventBlocker.h"
 #include "system/OverlayFrameWindowController.h"
 #include "system/WindowElementModel.h"
 
 #include <QPointer>
-
 #include <limits>
 
 namespace tilvane {
 
-const QString MainController::activateOverlayKeyCodeKey = QStringLiteral("activateOverlayKeyCode");
-const QString MainController::activateOverlayModifiersKey = QStringLiteral("activateOverlayModifiers");
-const QString MainController::moveResizeKeyCodeKey = QStringLiteral("moveResizeKeyCode");
-const QString MainController::moveResizeModifiersKey = QStringLiteral("moveResizeModifiers");
-const QString MainController::focusSwitcherKeyCodeKey = QStringLiteral("focusSwitcherKeyCode");
-const QString MainController::focusSwitcherModifiersKey = QStringLiteral("focusSwitcherModifiers");
-const QString MainController::shortcutDidChangeNotification = QStringLiteral("ShortcutDidChangeNotification");
+const QString MainController::activateOverlayKeyCodeKey =
+    ShortcutSettings::keyCodeKey(ShortcutSettings::Id::activateOverlay);
+const QString MainController::activateOverlayModifiersKey =
+    ShortcutSettings::modifiersKey(ShortcutSettings::Id::activateOverlay);
+const QString MainController::moveResizeKeyCodeKey =
+    ShortcutSettings::keyCodeKey(ShortcutSettings::Id::moveResize);
+const QString MainController::moveResizeModifiersKey =
+    ShortcutSettings::modifiersKey(ShortcutSettings::Id::moveResize);
+const QString MainController::focusSwitcherKeyCodeKey =
+    ShortcutSettings::keyCodeKey(ShortcutSettings::Id::focusSwitcher);
+const QString MainController::focusSwitcherModifiersKey =
+    ShortcutSettings::modifiersKey(ShortcutSettings::Id::focusSwitcher);
+const QString &MainController::shortcutDidChangeNotification =
+    ShortcutSettings::shortcutDidChangeNotification;
 const QString MainController::preferencesWillCloseNotification =
     QStringLiteral("preferencesWillCloseNotification");
 
@@ -61,12 +67,14 @@ std::optional<T> argument(const MainController::Arguments &arguments, size_t ind
     return std::nullopt;
 }
 
-std::shared_ptr<WindowElementModel> windowArgument(const MainController::Arguments &arguments, size_t index)
+std::shared_ptr<WindowElementModel> windowArgument(const MainController::Arguments &arguments,
+                                                   size_t index)
 {
     return argument<std::shared_ptr<WindowElementModel>>(arguments, index).value_or(nullptr);
 }
 
-std::optional<ScreensModel> screensArgument(const MainController::Arguments &arguments, size_t index)
+std::optional<ScreensModel> screensArgument(const MainController::Arguments &arguments,
+                                            size_t index)
 {
     if (auto screens = argument<ScreensModel>(arguments, index))
         return screens;
@@ -77,8 +85,10 @@ std::optional<ScreensModel> screensArgument(const MainController::Arguments &arg
 
 } // namespace
 
-MainController::MainController(std::shared_ptr<GlobalEventBlocker> eventBlocker, QObject *parent)
-    : QObject(parent), m_eventBlocker(std::move(eventBlocker))
+MainController::MainController(std::shared_ptr<GlobalEventBlocker> eventBlocker,
+                               std::unique_ptr<PreferencesManaging> preferences, QObject *parent)
+    : QObject(parent), m_preferencesManager(std::move(preferences)),
+      m_eventBlocker(std::move(eventBlocker))
 {
     m_layoutOverlay = std::make_unique<LayoutOverlayMode>(*this);
     m_focusSwitcher = std::make_unique<FocusSwitcherMode>(*this);
@@ -108,11 +118,14 @@ MainController::~MainController()
     m_layoutOverlay.reset();
 }
 
-MainController::StoredShortcut MainController::mainShortcut(const QString &keyCodeKey, const QString &modifiersKey,
-                                                            qint64 defaultKeyCode, quint32 defaultModifiers) const
+MainController::StoredShortcut MainController::mainShortcut(ShortcutSettings::Id id) const
 {
+    // The engine's fallbacks are the QWERTY defaults, whatever the profile.
+    const ShortcutSettings::Row row = ShortcutSettings::row(id, KeyboardLayoutProfile::qwerty);
+    const QString &keyCodeKey = row.keyCodeKey;
+    const QString &modifiersKey = row.modifiersKey;
     UserDefaults &defaults = UserDefaults::standard();
-    StoredShortcut shortcut{defaultKeyCode, defaultModifiers};
+    StoredShortcut shortcut{row.defaultKeyCode, row.defaultModifiers};
     if (defaults.contains(keyCodeKey)) {
         // Any stored object is read as an integer (text that is no number
         // reads as 0, "not set"); a value beyond 32 unsigned bits is absent.
@@ -127,32 +140,32 @@ MainController::StoredShortcut MainController::mainShortcut(const QString &keyCo
 
 qint64 MainController::activateOverlayKeyCode() const
 {
-    return mainShortcut(activateOverlayKeyCodeKey, activateOverlayModifiersKey, 31, 0x300).keyCode;
+    return mainShortcut(ShortcutSettings::Id::activateOverlay).keyCode;
 }
 
 quint32 MainController::activateOverlayModifiers() const
 {
-    return mainShortcut(activateOverlayKeyCodeKey, activateOverlayModifiersKey, 31, 0x300).modifiers;
+    return mainShortcut(ShortcutSettings::Id::activateOverlay).modifiers;
 }
 
 qint64 MainController::moveResizeKeyCode() const
 {
-    return mainShortcut(moveResizeKeyCodeKey, moveResizeModifiersKey, 15, 0x900).keyCode;
+    return mainShortcut(ShortcutSettings::Id::moveResize).keyCode;
 }
 
 quint32 MainController::moveResizeModifiers() const
 {
-    return mainShortcut(moveResizeKeyCodeKey, moveResizeModifiersKey, 15, 0x900).modifiers;
+    return mainShortcut(ShortcutSettings::Id::moveResize).modifiers;
 }
 
 qint64 MainController::focusSwitcherKeyCode() const
 {
-    return mainShortcut(focusSwitcherKeyCodeKey, focusSwitcherModifiersKey, 3, 0x300).keyCode;
+    return mainShortcut(ShortcutSettings::Id::focusSwitcher).keyCode;
 }
 
 quint32 MainController::focusSwitcherModifiers() const
 {
-    return mainShortcut(focusSwitcherKeyCodeKey, focusSwitcherModifiersKey, 3, 0x300).modifiers;
+    return mainShortcut(ShortcutSettings::Id::focusSwitcher).modifiers;
 }
 
 void MainController::registerShortcuts()
@@ -193,9 +206,11 @@ void MainController::registerShortcuts()
         if (main.keyCode == 0)
             continue;
         if (main.action == Action::activateOverlay)
-            m_shortcutManager.registerHotKey(quint32(main.keyCode), main.modifiers, main.action, overlayCallback);
+            m_shortcutManager.registerHotKey(quint32(main.keyCode), main.modifiers, main.action,
+                                             overlayCallback);
         else
-            m_shortcutManager.registerHotKey(quint32(main.keyCode), main.modifiers, main.action, commonCallback);
+            m_shortcutManager.registerHotKey(quint32(main.keyCode), main.modifiers, main.action,
+                                             commonCallback);
     }
 
     struct Secondary
@@ -293,15 +308,18 @@ bool MainController::isShowingOverlay() const
 {
     // An overlay of a layout without cells leaves the state normal but still
     // shows its legend and holds the keys: it counts as shown.
-    return m_stateManager.currentState != States::normal || !m_overlayWindowManager.overlayWindows().isEmpty();
+    return m_stateManager.currentState != States::normal ||
+           !m_overlayWindowManager.overlayWindows().isEmpty();
 }
 
-void MainController::showOverlay(std::optional<ScreensModel> screens, std::shared_ptr<WindowElementModel> window)
+void MainController::showOverlay(std::optional<ScreensModel> screens,
+                                 std::shared_ptr<WindowElementModel> window)
 {
     m_layoutOverlay->showOverlay(screens, std::move(window));
 }
 
-void MainController::moveClientWindow(const QRectF &frame, const std::shared_ptr<WindowElementModel> &window)
+void MainController::moveClientWindow(const QRectF &frame,
+                                      const std::shared_ptr<WindowElementModel> &window)
 {
     m_layoutOverlay->moveClientWindow(frame, window);
 }
@@ -352,26 +370,27 @@ void MainController::showPreferences()
     m_shortcutManager.unregisterAll();
     if (m_eventBlocker)
         m_eventBlocker->unblockAll();
-    m_preferencesManager.showPreferences();
+    m_preferencesManager->showPreferences();
 
     QPointer<MainController> self(this);
     m_preferencesCloseObservation = NotificationCenter::defaultCenter().addObserver(
         preferencesWillCloseNotification, this, [self](const Notification &) {
-            printLine(QStringLiteral("Preferences close notification received; resuming shortcuts"));
+            printLine(
+                QStringLiteral("Preferences close notification received; resuming shortcuts"));
             if (self)
                 self->resumeShortcuts();
         });
-    PreferencesWindowController *controller = m_preferencesManager.preferencesWindowController();
+    PreferencesWindowControlling *controller = m_preferencesManager->preferencesWindowController();
     if (controller && controller->window()) {
         m_preferencesWindowCloseConnection =
-            connect(controller, &PreferencesWindowController::windowWillClose, this, [self] {
+            connect(controller, &PreferencesWindowControlling::windowWillClose, this, [self] {
                 printLine(QStringLiteral("Preferences window will close; resuming shortcuts"));
                 if (self)
                     self->resumeShortcuts();
             });
     } else {
-        printLine(QStringLiteral(
-            "Preferences window not available to observe; relying on notification to resume shortcuts"));
+        printLine(QStringLiteral("Preferences window not available to observe; relying on "
+                                 "notification to resume shortcuts"));
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/LayoutsManager.h"
+#include "engine/PreferencesManaging.h"
 #include "engine/StateManager.h"
 #include "overlay/OverlayWindowManager.h"
 #include "platform/NotificationCenter.h"
-#include "preferences/PreferencesManager.h"
+#include "settings/ShortcutSettings.h"
 #include "system/Action.h"
 #include "system/GlobalShortcutManager.h"
 #include "system/ScreensModel.h"
@@ -12,7 +13,6 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QRectF>
-
 #include <any>
 #include <memory>
 #include <optional>
@@ -46,10 +46,13 @@ public:
     static const QString moveResizeModifiersKey;
     static const QString focusSwitcherKeyCodeKey;
     static const QString focusSwitcherModifiersKey;
-    static const QString shortcutDidChangeNotification;
+    static const QString &shortcutDidChangeNotification;
     static const QString preferencesWillCloseNotification;
 
-    explicit MainController(std::shared_ptr<GlobalEventBlocker> eventBlocker, QObject *parent = nullptr);
+    // `preferences` is the preferences window's manager, which the layer
+    // above provides; the controller owns it.
+    MainController(std::shared_ptr<GlobalEventBlocker> eventBlocker,
+                   std::unique_ptr<PreferencesManaging> preferences, QObject *parent = nullptr);
     ~MainController() override;
 
     // The three main shortcuts, read from the settings at each access. A key
@@ -69,7 +72,8 @@ public:
     void handle(Action action, const Arguments &arguments = {});
     // Opens the layout overlay; with no window the frontmost one is captured,
     // with no screens token the window's own screen is found.
-    void showOverlay(std::optional<ScreensModel> screens, std::shared_ptr<WindowElementModel> window);
+    void showOverlay(std::optional<ScreensModel> screens,
+                     std::shared_ptr<WindowElementModel> window);
     // Shows the snap-target frame around an Accessibility rectangle.
     void showSnapTargetOverlay(const QRectF &frame);
     void showFocusSwitcher();
@@ -83,12 +87,15 @@ public:
 
     bool shortcutsPaused() const { return m_shortcutsPaused; }
     OverlayWindowManager &overlayWindowManager() { return m_overlayWindowManager; }
-    PreferencesManager &preferencesManager() { return m_preferencesManager; }
+    PreferencesManaging &preferencesManager() { return *m_preferencesManager; }
     GlobalShortcutManager &shortcutManager() { return m_shortcutManager; }
     LayoutsManager &layoutsManager() { return m_layoutsManager; }
     StateManager &stateManager() { return m_stateManager; }
     GlobalEventBlocker *eventBlocker() const { return m_eventBlocker.get(); }
-    const std::shared_ptr<WindowElementModel> &moveResizeElement() const { return m_moveResizeElement; }
+    const std::shared_ptr<WindowElementModel> &moveResizeElement() const
+    {
+        return m_moveResizeElement;
+    }
     OverlayFrameWindowController *snapTargetOverlay() const { return m_snapTargetOverlay.get(); }
     FocusSwitcherMode &focusSwitcherMode() { return *m_focusSwitcher; }
     MoveResizeMode &moveResizeMode() { return *m_moveResize; }
@@ -103,15 +110,15 @@ private:
         qint64 keyCode;
         quint32 modifiers;
     };
-    StoredShortcut mainShortcut(const QString &keyCodeKey, const QString &modifiersKey, qint64 defaultKeyCode,
-                                quint32 defaultModifiers) const;
+    // A main shortcut as stored, with the QWERTY default for what is absent.
+    StoredShortcut mainShortcut(ShortcutSettings::Id id) const;
     void resumeShortcuts();
     // The layout overlay or the focus switcher is on screen.
     bool isShowingOverlay() const;
 
     bool m_shortcutsPaused = false;
     OverlayWindowManager m_overlayWindowManager;
-    PreferencesManager m_preferencesManager;
+    std::unique_ptr<PreferencesManaging> m_preferencesManager;
     GlobalShortcutManager m_shortcutManager;
     LayoutsManager m_layoutsManager;
     StateManager m_stateManager;

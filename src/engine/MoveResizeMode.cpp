@@ -5,8 +5,9 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
+#include "settings/HexColor.h"
+#include "settings/MoveResizeAppearanceKeys.h"
 #include "system/GlobalEventBlocker.h"
-#include "system/HexColor.h"
 #include "system/OverlayFrameView.h"
 #include "system/OverlayFrameWindowController.h"
 #include "system/ScreensModel.h"
@@ -22,13 +23,14 @@ namespace tilvane {
 
 namespace {
 
-const QString SnapTargetColorKey = QStringLiteral("mrSnapTargetColorHex");
-const QString SnapTargetBorderWidthKey = QStringLiteral("mrSnapTargetBorderWidth");
-const QString CornerRadiusKey = QStringLiteral("mrCornerRadius");
-const QString SnapTargetGlowKey = QStringLiteral("mrSnapTargetGlow");
-const QString DefaultSnapTargetColor = QStringLiteral("#30D158CC");
-constexpr double DefaultSnapTargetBorderWidth = 3.0;
-constexpr double DefaultCornerRadius = 10.0;
+using Keys = MoveResizeAppearanceKeys;
+const QString SnapTargetColorKey = QString::fromLatin1(Keys::snapTargetColor);
+const QString SnapTargetBorderWidthKey = QString::fromLatin1(Keys::snapTargetBorderWidth);
+const QString CornerRadiusKey = QString::fromLatin1(Keys::cornerRadius);
+const QString SnapTargetGlowKey = QString::fromLatin1(Keys::snapTargetGlow);
+const QString DefaultSnapTargetColor = QString::fromLatin1(Keys::defaultSnapTargetColor);
+constexpr double DefaultSnapTargetBorderWidth = Keys::defaultSnapTargetBorderWidth;
+constexpr double DefaultCornerRadius = double(Keys::defaultCornerRadius);
 
 // The system green at alpha 0.8: the snap target's colour when the stored
 // one does not parse.
@@ -419,8 +421,8 @@ void MoveResizeMode::showSnapTargetOverlay(const QRectF &frame)
     const double width = storedWidth > 0 ? storedWidth : DefaultSnapTargetBorderWidth;
     const qint64 storedRadius = defaults.integerForKey(CornerRadiusKey);
     const double radius = storedRadius >= 1 ? double(storedRadius) : DefaultCornerRadius;
-    const bool glow =
-        defaults.isBool(SnapTargetGlowKey) ? defaults.boolForKey(SnapTargetGlowKey) : true;
+    const bool glow = defaults.isBool(SnapTargetGlowKey) ? defaults.boolForKey(SnapTargetGlowKey)
+                                                         : Keys::defaultSnapTargetGlow;
 
     std::unique_ptr<OverlayFrameWindowController> &overlay = m_controller.m_snapTargetOverlay;
     if (overlay)

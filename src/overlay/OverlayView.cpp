@@ -1,8 +1,9 @@
 #include "overlay/OverlayView.h"
 
 #include "overlay/OverlayPainting.h"
-#include "overlay/ViewSettings.h"
 #include "platform/Log.h"
+#include "settings/LayoutAppearanceKeys.h"
+#include "settings/ViewSettings.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -38,25 +39,29 @@ void OverlayView::setLabel(const QString &label)
 
 void OverlayView::build()
 {
+    using Keys = LayoutAppearanceKeys;
     const QColor yellow(255, 255, 0);
     Style s;
-    s.borderColor = ViewSettings::color(QStringLiteral("overlayBorderColor"), QStringLiteral("#FFFF00"), yellow);
-    s.backgroundColor = ViewSettings::color(QStringLiteral("overlayBackgroundColor"),
-                                            QStringLiteral("#FFFF0088"),
-                                            OverlayPainting::withOpacity(yellow, 0.5));
-    s.borderWidth = ViewSettings::number(QStringLiteral("overlayBorderWidth"), 2.0);
-    s.borderRadius = ViewSettings::number(QStringLiteral("overlayBorderRadius"), 2.0);
-    s.textBorderColor = ViewSettings::color(QStringLiteral("textBorderColor"), QStringLiteral("#FFFF00"),
-                                            QColor(Qt::black));
-    s.textBackgroundColor = ViewSettings::color(QStringLiteral("textBackgroundColor"),
-                                                QStringLiteral("#FFFF0088"), yellow);
-    s.textBorderWidth = ViewSettings::number(QStringLiteral("textBorderWidth"), 2.0);
-    s.textColor = ViewSettings::color(QStringLiteral("textColor"), QStringLiteral("#FFFF00"),
+    s.borderColor =
+        ViewSettings::color(Keys::overlayBorderColor, Keys::defaultOverlayBorderColor, yellow);
+    s.backgroundColor =
+        ViewSettings::color(Keys::overlayBackgroundColor, Keys::defaultOverlayBackgroundColor,
+                            OverlayPainting::withOpacity(yellow, 0.5));
+    s.borderWidth = ViewSettings::number(Keys::overlayBorderWidth, Keys::defaultOverlayBorderWidth);
+    s.borderRadius =
+        ViewSettings::number(Keys::overlayBorderRadius, Keys::defaultOverlayBorderRadius);
+    s.textBorderColor =
+        ViewSettings::color(Keys::textBorderColor, Keys::defaultTextBorderColor, QColor(Qt::black));
+    s.textBackgroundColor =
+        ViewSettings::color(Keys::textBackgroundColor, Keys::defaultTextBackgroundColor, yellow);
+    s.textBorderWidth = ViewSettings::number(Keys::textBorderWidth, Keys::defaultTextBorderWidth);
+    s.textColor = ViewSettings::color(Keys::textColor, Keys::defaultTextColor,
                                       QGuiApplication::palette().color(QPalette::WindowText));
-    s.textSize = ViewSettings::number(QStringLiteral("textSize"), 28.0);
-    s.textBorderRadius = ViewSettings::number(QStringLiteral("textBorderRadius"), 6.0);
-    s.labelPosition = ViewSettings::position(QStringLiteral("labelPosition"), LabelPosition::center);
-    s.isTextBold = ViewSettings::boolean(QStringLiteral("isTextBold"), true);
+    s.textSize = ViewSettings::number(Keys::textSize, Keys::defaultTextSize);
+    s.textBorderRadius =
+        ViewSettings::number(Keys::textBorderRadius, Keys::defaultTextBorderRadius);
+    s.labelPosition = ViewSettings::position(Keys::labelPosition, Keys::defaultLabelPosition);
+    s.isTextBold = ViewSettings::boolean(Keys::isTextBold, Keys::defaultIsTextBold);
     m_style = s;
 
     m_font = OverlayPainting::font(s.textSize, s.isTextBold ? QFont::Bold : QFont::Normal);
@@ -123,7 +128,8 @@ void OverlayView::paintEvent(QPaintEvent *)
     OverlayPainting::fillRounded(painter, badge, s.textBorderRadius, s.textBackgroundColor);
     painter.setFont(m_font);
     painter.setPen(s.textColor);
-    painter.drawText(QPointF(badge.x() + kBadgePaddingX, badge.y() + kBadgePaddingY + m_ascent), m_label);
+    painter.drawText(QPointF(badge.x() + kBadgePaddingX, badge.y() + kBadgePaddingY + m_ascent),
+                     m_label);
     OverlayPainting::strokeOnEdge(painter, badge, s.textBorderRadius, s.textBorderWidth,
                                   s.textBorderColor);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overlay/LabelPosition.h"
+#include "settings/LabelPosition.h"
 
 #include <QColor>
 #include <QFont>

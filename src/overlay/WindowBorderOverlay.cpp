@@ -1,7 +1,8 @@
 #include "overlay/WindowBorderOverlay.h"
 
 #include "overlay/OverlayPainting.h"
-#include "overlay/ViewSettings.h"
+#include "settings/ViewSettings.h"
+#include "settings/WindowSwitcherAppearanceKeys.h"
 
 #include <QPainter>
 
@@ -20,13 +21,14 @@ void WindowBorderOverlay::reloadSettings()
 
 void WindowBorderOverlay::build()
 {
+    using Keys = WindowSwitcherAppearanceKeys;
     const QColor blue(Qt::blue);
-    m_style.borderColor = ViewSettings::color(QStringLiteral("wsBorderColor"), QStringLiteral("#00D4FF"), blue);
-    m_style.backgroundColor = ViewSettings::color(QStringLiteral("wsBackgroundColor"),
-                                                  QStringLiteral("#00D4FF88"),
-                                                  OverlayPainting::withOpacity(blue, 0.5));
-    m_style.borderWidth = ViewSettings::number(QStringLiteral("wsBorderWidth"), 3.0);
-    m_style.borderRadius = ViewSettings::number(QStringLiteral("wsBorderRadius"), 8.0);
+    m_style.borderColor = ViewSettings::color(Keys::borderColor, Keys::defaultBorderColor, blue);
+    m_style.backgroundColor =
+        ViewSettings::color(Keys::backgroundColor, Keys::defaultBackgroundColor,
+                            OverlayPainting::withOpacity(blue, 0.5));
+    m_style.borderWidth = ViewSettings::number(Keys::borderWidth, Keys::defaultBorderWidth);
+    m_style.borderRadius = ViewSettings::number(Keys::borderRadius, Keys::defaultBorderRadius);
 }
 
 void WindowBorderOverlay::paintEvent(QPaintEvent *)

@@ -1,25 +1,29 @@
 #pragma once
 
+#include "engine/PreferencesManaging.h"
+#include "preferences/PreferencesWindowController.h"
+
 #include <memory>
 
 namespace tilvane {
 
-class PreferencesWindowController;
-
 // The engine's handle on the one preferences window.
-class PreferencesManager final
+class PreferencesManager final : public PreferencesManaging
 {
 public:
     PreferencesManager();
-    ~PreferencesManager();
+    ~PreferencesManager() override;
     PreferencesManager(const PreferencesManager &) = delete;
     PreferencesManager &operator=(const PreferencesManager &) = delete;
 
     // Empty until the window is first shown.
-    PreferencesWindowController *preferencesWindowController() const { return m_preferencesWindowController.get(); }
+    PreferencesWindowController *preferencesWindowController() const override
+    {
+        return m_preferencesWindowController.get();
+    }
     // Shows the window, creating it on first use: centred, shown, key and
     // in front, with the application activated.
-    void showPreferences();
+    void showPreferences() override;
 
 private:
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;

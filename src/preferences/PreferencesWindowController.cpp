@@ -1,5 +1,6 @@
 #include "preferences/PreferencesWindowController.h"
 
+#include "engine/MainController.h"
 #include "platform/NotificationCenter.h"
 #include "preferences/PreferencesContainerViewController.h"
 
@@ -10,10 +11,11 @@
 
 namespace tilvane {
 
-const QString PreferencesWindowController::preferencesWillCloseNotification =
-    QStringLiteral("preferencesWillCloseNotification");
+const QString &PreferencesWindowController::preferencesWillCloseNotification =
+    MainController::preferencesWillCloseNotification;
 
-PreferencesWindowController::PreferencesWindowController(QObject *parent) : QObject(parent)
+PreferencesWindowController::PreferencesWindowController(QObject *parent)
+    : PreferencesWindowControlling(parent)
 {
     m_window = std::make_unique<QWidget>(nullptr, Qt::Window);
     m_container = new PreferencesContainerViewController(m_window.get());

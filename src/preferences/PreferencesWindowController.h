@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/PreferencesWindowControlling.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <memory>
 
 class QCloseEvent;
@@ -16,23 +17,19 @@ class PreferencesContainerViewController;
 // Owns the preferences window, built once; closing only hides it. Every close
 // posts "preferencesWillCloseNotification" with the controller as sender and
 // emits windowWillClose().
-class PreferencesWindowController final : public QObject
+class PreferencesWindowController final : public PreferencesWindowControlling
 {
     Q_OBJECT
 public:
-    static const QString preferencesWillCloseNotification;
+    static const QString &preferencesWillCloseNotification;
 
     explicit PreferencesWindowController(QObject *parent = nullptr);
     ~PreferencesWindowController() override;
 
-    QWidget *window() const;
+    QWidget *window() const override;
     PreferencesContainerViewController *container() const { return m_container; }
     // Shows the window (does not centre or activate it).
     void showWindow();
-
-Q_SIGNALS:
-    // The window is about to close (the window system's own close notice).
-    void windowWillClose();
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;

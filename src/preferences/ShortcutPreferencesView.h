@@ -1,7 +1,7 @@
 #pragma once
 
-#include "overlay/LabelPosition.h"
-#include "preferences/ShortcutSettings.h"
+#include "settings/LabelPosition.h"
+#include "settings/ShortcutSettings.h"
 
 #include <QWidget>
 #include <array>

@@ -3,6 +3,7 @@
 #include "engine/LayoutsManager.h"
 #include "engine/MainController.h"
 #include "overlay/OverlayView.h"
+#include "preferences/PreferencesManager.h"
 #include "support/FakePlatformTest.h"
 #include "system/GlobalEventBlocker.h"
 
@@ -110,7 +111,7 @@ protected:
         started->start();
         return started;
     }();
-    MainController controller{blocker};
+    MainController controller{blocker, std::make_unique<PreferencesManager>()};
     quint64 windowId = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "overlay/SwitcherPanelWindow.h"
 #include "overlay/WindowBorderOverlay.h"
 #include "platform/VirtualKeys.h"
+#include "preferences/PreferencesManager.h"
 #include "support/FakePlatformTest.h"
 #include "system/GlobalEventBlocker.h"
 #include "system/KeyCapturePanel.h"
@@ -157,7 +158,7 @@ protected:
     }
 
     std::shared_ptr<GlobalEventBlocker> blocker = std::make_shared<GlobalEventBlocker>();
-    MainController controller{blocker};
+    MainController controller{blocker, std::make_unique<PreferencesManager>()};
 };
 
 // --- which windows get letters ------------------------------------------------------

@@ -3,9 +3,10 @@
 #include "engine/MainController.h"
 #include "platform/KeyTap.h"
 #include "platform/VirtualKeys.h"
+#include "preferences/PreferencesManager.h"
+#include "settings/HexColor.h"
 #include "support/FakePlatformTest.h"
 #include "system/GlobalEventBlocker.h"
-#include "system/HexColor.h"
 #include "system/OverlayFrameView.h"
 #include "system/OverlayFrameWindowController.h"
 #include "system/WindowElementModel.h"
@@ -125,7 +126,8 @@ protected:
     QSet<int> blockedKeys() { return blocker->blockedKeyCodes(); }
 
     std::shared_ptr<GlobalEventBlocker> blocker = std::make_shared<GlobalEventBlocker>();
-    std::unique_ptr<MainController> controller = std::make_unique<MainController>(blocker);
+    std::unique_ptr<MainController> controller =
+        std::make_unique<MainController>(blocker, std::make_unique<PreferencesManager>());
 };
 
 // --- starting and leaving ---

@@ -1,7 +1,7 @@
-#include "overlay/ViewSettings.h"
+#include "settings/ViewSettings.h"
 
 #include "platform/UserDefaults.h"
-#include "system/HexColor.h"
+#include "settings/HexColor.h"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
-#include "engine/MoveResizeSettings.h"
+#include "settings/MoveResizeSettings.h"
 
 #include "platform/KeyTap.h"
 #include "platform/UserDefaults.h"
-#include "platform/VirtualKeys.h"
+#include "settings/MoveResizeAppearanceKeys.h"
+#include "settings/ShortcutSettings.h"
 
 #include <cmath>
 
@@ -10,11 +11,16 @@ namespace tilvane {
 
 namespace {
 
-const QString MoveStepKey = QStringLiteral("mrMoveStep");
-const QString SnapEnabledKey = QStringLiteral("mrSnapEnabled");
-const QString SnapThresholdKey = QStringLiteral("mrSnapThreshold");
-const QString SnapResistanceKey = QStringLiteral("mrSnapResistance");
-const QString ResizeModifierFlagsKey = QStringLiteral("mrResizeModifierFlags");
+using Keys = MoveResizeAppearanceKeys;
+using Id = ShortcutSettings::Id;
+const QString &ResizeModifierFlagsKey = ShortcutSettings::mrResizeModifierFlagsKey;
+
+// A mode key's stored code; its default when missing, 0 or outside 1-255.
+int modeKeyCode(const UserDefaults &defaults, Id id)
+{
+    const ShortcutSettings::Row row = ShortcutSettings::row(id, KeyboardLayoutProfile::qwerty);
+    return MoveResizeSettings::keyCode(defaults, row.keyCodeKey, row.defaultKeyCode);
+}
 
 double positiveDouble(const UserDefaults &defaults, const QString &key, double fallback)
 {
@@ -31,35 +37,36 @@ MoveResizeSettings MoveResizeSettings::read(const UserDefaults &defaults)
     settings.snapEnabled = snapEnabledSetting(defaults);
     settings.snapThreshold = snapThresholdSetting(defaults);
     settings.snapResistance = snapResistanceSetting(defaults);
-    settings.moveLeftKeyCode = keyCode(defaults, "mrMoveLeftKeyCode", VirtualKey::LeftArrow);
-    settings.moveRightKeyCode = keyCode(defaults, "mrMoveRightKeyCode", VirtualKey::RightArrow);
-    settings.moveUpKeyCode = keyCode(defaults, "mrMoveUpKeyCode", VirtualKey::UpArrow);
-    settings.moveDownKeyCode = keyCode(defaults, "mrMoveDownKeyCode", VirtualKey::DownArrow);
-    settings.cycleWindowsKeyCode = keyCode(defaults, "mrCycleWindowsKeyCode", VirtualKey::Tab);
-    settings.exitModeKeyCode = keyCode(defaults, "mrExitModeKeyCode", VirtualKey::Escape);
-    settings.minimizeKeyCode = keyCode(defaults, "mrMinimizeKeyCode", VirtualKey::M);
+    settings.moveLeftKeyCode = modeKeyCode(defaults, Id::mrMoveLeft);
+    settings.moveRightKeyCode = modeKeyCode(defaults, Id::mrMoveRight);
+    settings.moveUpKeyCode = modeKeyCode(defaults, Id::mrMoveUp);
+    settings.moveDownKeyCode = modeKeyCode(defaults, Id::mrMoveDown);
+    settings.cycleWindowsKeyCode = modeKeyCode(defaults, Id::mrCycleWindows);
+    settings.exitModeKeyCode = modeKeyCode(defaults, Id::mrExitMode);
+    settings.minimizeKeyCode = modeKeyCode(defaults, Id::mrMinimize);
     settings.resizeModifierMask = resizeModifierFlags(defaults);
     return settings;
 }
 
 double MoveResizeSettings::moveStep(const UserDefaults &defaults)
 {
-    return positiveDouble(defaults, MoveStepKey, defaultMoveStep);
+    return positiveDouble(defaults, QString::fromLatin1(Keys::moveStep), defaultMoveStep);
 }
 
 bool MoveResizeSettings::snapEnabledSetting(const UserDefaults &defaults)
 {
-    return defaults.isBool(SnapEnabledKey) ? defaults.boolForKey(SnapEnabledKey) : true;
+    const QString key = QString::fromLatin1(Keys::snapEnabled);
+    return defaults.isBool(key) ? defaults.boolForKey(key) : Keys::defaultSnapEnabled;
 }
 
 double MoveResizeSettings::snapThresholdSetting(const UserDefaults &defaults)
 {
-    return positiveDouble(defaults, SnapThresholdKey, defaultSnapThreshold);
+    return positiveDouble(defaults, QString::fromLatin1(Keys::snapThreshold), defaultSnapThreshold);
 }
 
 qint64 MoveResizeSettings::snapResistanceSetting(const UserDefaults &defaults)
 {
-    const qint64 value = defaults.integerForKey(SnapResistanceKey);
+    const qint64 value = defaults.integerForKey(QString::fromLatin1(Keys::snapResistance));
     return value > 0 ? value : defaultSnapResistance;
 }
 
@@ -74,9 +81,9 @@ qint64 MoveResizeSettings::resizeModifierFlags(const UserDefaults &defaults)
     return qint64(value);
 }
 
-int MoveResizeSettings::keyCode(const UserDefaults &defaults, const char *key, int fallback)
+int MoveResizeSettings::keyCode(const UserDefaults &defaults, const QString &key, int fallback)
 {
-    const qint64 value = defaults.integerForKey(QString::fromLatin1(key));
+    const qint64 value = defaults.integerForKey(key);
     return value >= 1 && value <= 255 ? int(value) : fallback;
 }
 

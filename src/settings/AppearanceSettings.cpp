@@ -1,7 +1,7 @@
-#include "appearance/AppearanceSettings.h"
+#include "settings/AppearanceSettings.h"
 
 #include "platform/UserDefaults.h"
-#include "system/HexColor.h"
+#include "settings/HexColor.h"
 
 namespace tilvane {
 
@@ -56,10 +56,12 @@ FocusSwitcherDisplayMode AppearanceSettings::displayMode(const QString &key,
     const UserDefaults &d = UserDefaults::standard();
     if (!d.isString(key))
         return defaultValue;
-    return focusSwitcherDisplayModeFromRawValue(d.string(key).value_or(QString())).value_or(defaultValue);
+    return focusSwitcherDisplayModeFromRawValue(d.string(key).value_or(QString()))
+        .value_or(defaultValue);
 }
 
-QColor AppearanceSettings::color(const QString &key, const QString &defaultHex, const QColor &fallback)
+QColor AppearanceSettings::color(const QString &key, const QString &defaultHex,
+                                 const QColor &fallback)
 {
     return HexColor::fromHex(text(key, defaultHex), fallback);
 }

@@ -1,4 +1,4 @@
-#include "preferences/KeyboardLayoutProfile.h"
+#include "settings/KeyboardLayoutProfile.h"
 
 #include "platform/UserDefaults.h"
 

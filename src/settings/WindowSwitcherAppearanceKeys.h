@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appearance/FocusSwitcherDisplayMode.h"
-#include "overlay/LabelPosition.h"
+#include "settings/FocusSwitcherDisplayMode.h"
+#include "settings/LabelPosition.h"
 
 namespace tilvane {
 
@@ -38,7 +38,8 @@ struct WindowSwitcherAppearanceKeys final
     static constexpr bool defaultTextBold = true;
     static constexpr LabelPosition defaultLabelPosition = LabelPosition::topLeft;
     static constexpr bool defaultShowWindowInfo = true;
-    static constexpr FocusSwitcherDisplayMode defaultDisplayModeValue = FocusSwitcherDisplayMode::framesAndLabels;
+    static constexpr FocusSwitcherDisplayMode defaultDisplayModeValue =
+        FocusSwitcherDisplayMode::framesAndLabels;
 };
 
 } // namespace tilvane

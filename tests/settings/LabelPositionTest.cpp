@@ -1,8 +1,7 @@
-#include "overlay/LabelPosition.h"
-
-#include <gtest/gtest.h>
+#include "settings/LabelPosition.h"
 
 #include <QSet>
+#include <gtest/gtest.h>
 
 using namespace tilvane;
 
@@ -22,7 +21,8 @@ TEST(LabelPosition, AllCasesInDeclarationOrderWithTheirNames)
 
 TEST(LabelPosition, OnlyExactRawValuesRead)
 {
-    for (const char *text : {"Center", "CENTER", "center ", " center", "", "middle", "top-left", "topleft"})
+    for (const char *text :
+         {"Center", "CENTER", "center ", " center", "", "middle", "top-left", "topleft"})
         EXPECT_FALSE(labelPositionFromRawValue(QString::fromUtf8(text)).has_value()) << text;
 }
 

@@ -1,4 +1,4 @@
-#include "system/HexColor.h"
+#include "settings/HexColor.h"
 
 #include <algorithm>
 #include <cmath>

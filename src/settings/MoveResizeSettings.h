@@ -1,5 +1,10 @@
 #pragma once
 
+#include "platform/VirtualKeys.h"
+#include "settings/MoveResizeAppearanceKeys.h"
+#include "settings/ShortcutSettings.h"
+
+#include <QString>
 #include <QtGlobal>
 
 namespace tilvane {
@@ -10,23 +15,25 @@ class UserDefaults;
 // Every value falls back to its default when missing or invalid.
 struct MoveResizeSettings
 {
-    static constexpr double defaultMoveStep = 20.0;
-    static constexpr double defaultSnapThreshold = 20.0;
-    static constexpr qint64 defaultSnapResistance = 3;
-    static constexpr qint64 defaultResizeModifierFlags = 0x20000; // Shift
+    static constexpr double defaultMoveStep = MoveResizeAppearanceKeys::defaultMoveStep;
+    static constexpr double defaultSnapThreshold = MoveResizeAppearanceKeys::defaultSnapThreshold;
+    static constexpr qint64 defaultSnapResistance =
+        qint64(MoveResizeAppearanceKeys::defaultSnapResistance);
+    static constexpr qint64 defaultResizeModifierFlags =
+        ShortcutSettings::mrResizeModifierFlagsDefault;
 
     double step = defaultMoveStep;
-    bool snapEnabled = true;
+    bool snapEnabled = MoveResizeAppearanceKeys::defaultSnapEnabled;
     double snapThreshold = defaultSnapThreshold;
     qint64 snapResistance = defaultSnapResistance;
     qint64 resizeModifierMask = defaultResizeModifierFlags;
-    int moveLeftKeyCode = 123;
-    int moveRightKeyCode = 124;
-    int moveUpKeyCode = 126;
-    int moveDownKeyCode = 125;
-    int cycleWindowsKeyCode = 48;
-    int exitModeKeyCode = 53;
-    int minimizeKeyCode = 46;
+    int moveLeftKeyCode = VirtualKey::LeftArrow;
+    int moveRightKeyCode = VirtualKey::RightArrow;
+    int moveUpKeyCode = VirtualKey::UpArrow;
+    int moveDownKeyCode = VirtualKey::DownArrow;
+    int cycleWindowsKeyCode = VirtualKey::Tab;
+    int exitModeKeyCode = VirtualKey::Escape;
+    int minimizeKeyCode = VirtualKey::M;
 
     // All of the settings at once.
     static MoveResizeSettings read(const UserDefaults &defaults);
@@ -46,7 +53,7 @@ struct MoveResizeSettings
     static qint64 resizeModifierFlags(const UserDefaults &defaults);
     // A mode key code; `fallback` when missing, 0 (not set) or no key code
     // of a keyboard (outside 1-255).
-    static int keyCode(const UserDefaults &defaults, const char *key, int fallback);
+    static int keyCode(const UserDefaults &defaults, const QString &key, int fallback);
 
     // Whether the resize modifier counts as held for a press with these
     // device-independent flags: every bit of the mask is among bits 16-31

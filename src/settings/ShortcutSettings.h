@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preferences/KeyboardLayoutProfile.h"
+#include "settings/KeyboardLayoutProfile.h"
 
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "preferences/ShortcutSettings.h"
+#include "settings/ShortcutSettings.h"
 
 #include "platform/KeyTap.h"
 #include "platform/NotificationCenter.h"

@@ -1,4 +1,4 @@
-#include "overlay/LabelPosition.h"
+#include "settings/LabelPosition.h"
 
 namespace tilvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appearance/FocusSwitcherDisplayMode.h"
-#include "overlay/LabelPosition.h"
+#include "settings/FocusSwitcherDisplayMode.h"
+#include "settings/LabelPosition.h"
 
 #include <QColor>
 #include <QJsonValue>
@@ -22,7 +22,8 @@ struct AppearanceSettings final
     static bool flag(const QString &key, bool defaultValue);
     // A stored text that names no case reads as the default too.
     static LabelPosition labelPosition(const QString &key, LabelPosition defaultValue);
-    static FocusSwitcherDisplayMode displayMode(const QString &key, FocusSwitcherDisplayMode defaultValue);
+    static FocusSwitcherDisplayMode displayMode(const QString &key,
+                                                FocusSwitcherDisplayMode defaultValue);
     // The colour of the setting's hex text (as text() reads it), or
     // `fallback` when that text gives no colour.
     static QColor color(const QString &key, const QString &defaultHex, const QColor &fallback);

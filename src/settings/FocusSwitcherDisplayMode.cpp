@@ -1,4 +1,4 @@
-#include "appearance/FocusSwitcherDisplayMode.h"
+#include "settings/FocusSwitcherDisplayMode.h"
 
 namespace tilvane {
 
