@@ -2,8 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "engine/MainController.h"
-#include "platform/Platform.h"
 #include "preferences/PreferencesManager.h"
+#include "platform/Platform.h"
 #include "system/GlobalEventBlocker.h"
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QTimer>
+
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -66,8 +67,7 @@ int TilvaneApp::main(int argc, char **argv)
     parser.addVersionOption();
     const QCommandLineOption showPreferencesOption(
         QStringLiteral("show-preferences"),
-        QStringLiteral(
-            "Open the preferences window at start-up, as the menu's \"Preferences...\" does."));
+        QStringLiteral("Open the preferences window at start-up, as the menu's \"Preferences...\" does."));
     parser.addOption(showPreferencesOption);
     parser.process(app); // --help, --version and unknown options end the process here
     const bool showPreferencesAtStart = parser.isSet(showPreferencesOption);

@@ -2,11 +2,11 @@
 
 #include "appearance/ColorRow.h"
 #include "appearance/LabelPositionPicker.h"
+#include "settings/LayoutAppearanceKeys.h"
 #include "appearance/LayoutAppearancePreview.h"
 #include "appearance/SliderRow.h"
 #include "appearance/ThemesListView.h"
 #include "appearance/ToggleRow.h"
-#include "settings/LayoutAppearanceKeys.h"
 
 #include <QVBoxLayout>
 
@@ -30,14 +30,11 @@ ThemedSettings<Theme> themedSettings()
     using S = ThemedSettings<Theme>;
     return {
         S::Text{K::overlayBorderColor, K::defaultOverlayBorderColor, &Theme::overlayBorderColorHex},
-        S::Text{K::overlayBackgroundColor, K::defaultOverlayBackgroundColor,
-                &Theme::overlayBackgroundColorHex},
+        S::Text{K::overlayBackgroundColor, K::defaultOverlayBackgroundColor, &Theme::overlayBackgroundColorHex},
         S::Number{K::overlayBorderWidth, K::defaultOverlayBorderWidth, &Theme::overlayBorderWidth},
-        S::Number{K::overlayBorderRadius, K::defaultOverlayBorderRadius,
-                  &Theme::overlayBorderRadius},
+        S::Number{K::overlayBorderRadius, K::defaultOverlayBorderRadius, &Theme::overlayBorderRadius},
         S::Text{K::textBorderColor, K::defaultTextBorderColor, &Theme::textBorderColorHex},
-        S::Text{K::textBackgroundColor, K::defaultTextBackgroundColor,
-                &Theme::textBackgroundColorHex},
+        S::Text{K::textBackgroundColor, K::defaultTextBackgroundColor, &Theme::textBackgroundColorHex},
         S::Number{K::textBorderWidth, K::defaultTextBorderWidth, &Theme::textBorderWidth},
         S::Text{K::textColor, K::defaultTextColor, &Theme::textColorHex},
         S::Number{K::textSize, K::defaultTextSize, &Theme::textSize},
@@ -57,24 +54,21 @@ AppearancePreferencesView::AppearancePreferencesView(QWidget *parent)
                                  key(K::defaultOverlayBorderColor), kYellow));
     addRow(overlay, new ColorRow(QStringLiteral("Background"), key(K::overlayBackgroundColor),
                                  key(K::defaultOverlayBackgroundColor), kYellow));
-    addRow(overlay,
-           new SliderRow({QStringLiteral("Border width"), key(K::overlayBorderWidth),
-                          K::defaultOverlayBorderWidth, 0, 10, 0.5, QStringLiteral("%.1f")}));
-    addRow(overlay,
-           new SliderRow({QStringLiteral("Corner radius"), key(K::overlayBorderRadius),
-                          K::defaultOverlayBorderRadius, 0, 32, 1, QStringLiteral("%.0f")}));
+    addRow(overlay, new SliderRow({QStringLiteral("Border width"), key(K::overlayBorderWidth),
+                                   K::defaultOverlayBorderWidth, 0, 10, 0.5, QStringLiteral("%.1f")}));
+    addRow(overlay, new SliderRow({QStringLiteral("Corner radius"), key(K::overlayBorderRadius),
+                                   K::defaultOverlayBorderRadius, 0, 32, 1, QStringLiteral("%.0f")}));
 
     QVBoxLayout *text = addSection(QStringLiteral("Text"));
-    addRow(text, new ColorRow(QStringLiteral("Text color"), key(K::textColor),
-                              key(K::defaultTextColor), kYellow));
+    addRow(text, new ColorRow(QStringLiteral("Text color"), key(K::textColor), key(K::defaultTextColor), kYellow));
     addRow(text, new ColorRow(QStringLiteral("Background"), key(K::textBackgroundColor),
                               key(K::defaultTextBackgroundColor), kYellow));
     addRow(text, new ColorRow(QStringLiteral("Border color"), key(K::textBorderColor),
                               key(K::defaultTextBorderColor), kYellow));
-    addRow(text, new SliderRow({QStringLiteral("Border width"), key(K::textBorderWidth),
-                                K::defaultTextBorderWidth, 0, 10, 0.5, QStringLiteral("%.1f")}));
-    addRow(text, new SliderRow({QStringLiteral("Size"), key(K::textSize), K::defaultTextSize, 10,
-                                64, 1, QStringLiteral("%.0f")}));
+    addRow(text, new SliderRow({QStringLiteral("Border width"), key(K::textBorderWidth), K::defaultTextBorderWidth,
+                                0, 10, 0.5, QStringLiteral("%.1f")}));
+    addRow(text, new SliderRow({QStringLiteral("Size"), key(K::textSize), K::defaultTextSize, 10, 64, 1,
+                                QStringLiteral("%.0f")}));
     addRow(text, new SliderRow({QStringLiteral("Corner radius"), key(K::textBorderRadius),
                                 K::defaultTextBorderRadius, 0, 16, 1, QStringLiteral("%.0f")}));
     addRow(text, new LabelPositionPicker(key(K::labelPosition), K::defaultLabelPosition));
@@ -84,8 +78,7 @@ AppearancePreferencesView::AppearancePreferencesView(QWidget *parent)
     m_preview = new LayoutAppearancePreview(previewColumn());
     previewLayout()->addWidget(m_preview);
     registerRow(m_preview->gridSwitch());
-    connect(this, &AppearancePaneFrame::settingsChanged, m_preview,
-            &LayoutAppearancePreview::reload);
+    connect(this, &AppearancePaneFrame::settingsChanged, m_preview, &LayoutAppearancePreview::reload);
 }
 
 AppearancePreferencesView::~AppearancePreferencesView() = default;

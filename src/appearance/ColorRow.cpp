@@ -25,8 +25,7 @@ QPixmap swatch(const QColor &color, const QSize &size)
     const int cell = 5;
     for (int y = 0; y < size.height(); y += cell)
         for (int x = 0; x < size.width(); x += cell)
-            p.fillRect(x, y, cell, cell,
-                       ((x + y) / cell) % 2 ? QColor(200, 200, 200) : QColor(255, 255, 255));
+            p.fillRect(x, y, cell, cell, ((x + y) / cell) % 2 ? QColor(200, 200, 200) : QColor(255, 255, 255));
     p.fillRect(pixmap.rect(), color);
     p.setPen(QColor(0, 0, 0, 60));
     p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
@@ -35,8 +34,8 @@ QPixmap swatch(const QColor &color, const QSize &size)
 
 } // namespace
 
-ColorRow::ColorRow(const QString &title, const QString &key, const QString &defaultHex,
-                   const QColor &fallback, QWidget *parent)
+ColorRow::ColorRow(const QString &title, const QString &key, const QString &defaultHex, const QColor &fallback,
+                   QWidget *parent)
     : SettingRow(key, parent), m_defaultHex(defaultHex), m_fallback(fallback)
 {
     m_title = new QLabel(title, this);
@@ -58,8 +57,7 @@ ColorRow::ColorRow(const QString &title, const QString &key, const QString &defa
 void ColorRow::reload()
 {
     const QString stored = AppearanceSettings::text(key(), m_defaultHex);
-    m_displayColor =
-        HexColor::fromHex(stored).value_or(HexColor::fromHex(m_defaultHex).value_or(m_fallback));
+    m_displayColor = HexColor::fromHex(stored).value_or(HexColor::fromHex(m_defaultHex).value_or(m_fallback));
     m_well->setIcon(QIcon(swatch(m_displayColor, kWellSize)));
     m_well->setToolTip(stored);
 }

@@ -10,8 +10,7 @@
 
 namespace tilvane {
 
-DisplayModePicker::DisplayModePicker(const QString &key, FocusSwitcherDisplayMode defaultValue,
-                                     QWidget *parent)
+DisplayModePicker::DisplayModePicker(const QString &key, FocusSwitcherDisplayMode defaultValue, QWidget *parent)
     : SettingRow(key, parent), m_default(defaultValue)
 {
     m_title = new QLabel(QStringLiteral("When activating focus switcher"), this);
@@ -25,10 +24,8 @@ DisplayModePicker::DisplayModePicker(const QString &key, FocusSwitcherDisplayMod
     layout->addWidget(m_title);
     layout->addWidget(m_frames);
     layout->addWidget(m_list);
-    connect(m_frames, &QRadioButton::clicked, this,
-            [this] { choose(FocusSwitcherDisplayMode::framesAndLabels); });
-    connect(m_list, &QRadioButton::clicked, this,
-            [this] { choose(FocusSwitcherDisplayMode::windowList); });
+    connect(m_frames, &QRadioButton::clicked, this, [this] { choose(FocusSwitcherDisplayMode::framesAndLabels); });
+    connect(m_list, &QRadioButton::clicked, this, [this] { choose(FocusSwitcherDisplayMode::windowList); });
     reload();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appearance/SettingRow.h"
 #include "settings/FocusSwitcherDisplayMode.h"
+#include "appearance/SettingRow.h"
 
 class QButtonGroup;
 class QLabel;
@@ -18,8 +18,7 @@ class DisplayModePicker final : public SettingRow
     Q_OBJECT
 
 public:
-    DisplayModePicker(const QString &key, FocusSwitcherDisplayMode defaultValue,
-                      QWidget *parent = nullptr);
+    DisplayModePicker(const QString &key, FocusSwitcherDisplayMode defaultValue, QWidget *parent = nullptr);
 
     FocusSwitcherDisplayMode value() const;
     QRadioButton *framesButton() const { return m_frames; }

@@ -34,8 +34,7 @@ QStringList LabelPositionPicker::options()
     return list;
 }
 
-LabelPositionPicker::LabelPositionPicker(const QString &key, LabelPosition defaultValue,
-                                         QWidget *parent)
+LabelPositionPicker::LabelPositionPicker(const QString &key, LabelPosition defaultValue, QWidget *parent)
     : SettingRow(key, parent), m_default(defaultValue)
 {
     m_title = new QLabel(QStringLiteral("Label position"), this);

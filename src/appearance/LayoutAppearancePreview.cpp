@@ -1,9 +1,9 @@
 #include "appearance/LayoutAppearancePreview.h"
 
 #include "appearance/AppearanceStyle.h"
+#include "settings/LayoutAppearanceKeys.h"
 #include "appearance/LayoutPreviewBox.h"
 #include "appearance/ToggleRow.h"
-#include "settings/LayoutAppearanceKeys.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,10 +14,8 @@ namespace tilvane {
 
 LayoutAppearancePreview::LayoutAppearancePreview(QWidget *parent) : QWidget(parent)
 {
-    QLabel *title = AppearanceStyle::secondaryLabel(QStringLiteral("Preview"),
-                                                    AppearanceStyle::headline(), this);
-    m_gridSwitch = new ToggleRow(QStringLiteral("Show grid"),
-                                 QString::fromLatin1(LayoutAppearanceKeys::showPreviewGrid),
+    QLabel *title = AppearanceStyle::secondaryLabel(QStringLiteral("Preview"), AppearanceStyle::headline(), this);
+    m_gridSwitch = new ToggleRow(QStringLiteral("Show grid"), QString::fromLatin1(LayoutAppearanceKeys::showPreviewGrid),
                                  LayoutAppearanceKeys::defaultShowPreviewGrid, this);
     AppearanceStyle::setForeground(m_gridSwitch->checkBox(), AppearanceStyle::secondary());
     auto *header = new QHBoxLayout;
@@ -26,8 +24,7 @@ LayoutAppearancePreview::LayoutAppearancePreview(QWidget *parent) : QWidget(pare
     header->addWidget(m_gridSwitch);
 
     m_box = new LayoutPreviewBox(this);
-    m_note = AppearanceStyle::secondaryLabel(QStringLiteral("Changes are saved automatically."),
-                                             AppearanceStyle::subheadline(), this);
+    m_note = AppearanceStyle::secondaryLabel(QStringLiteral("Changes are saved automatically."), AppearanceStyle::subheadline(), this);
     m_note->setWordWrap(true);
 
     auto *layout = new QVBoxLayout(this);

@@ -1,12 +1,13 @@
 #include "appearance/LayoutPreviewBox.h"
 
-#include "appearance/PreviewPositionTable.h"
-#include "overlay/OverlayPainting.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/LayoutAppearanceKeys.h"
+#include "appearance/PreviewPositionTable.h"
+#include "overlay/OverlayPainting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+
 #include <algorithm>
 
 namespace tilvane {
@@ -33,8 +34,7 @@ QString key(const char *k)
 
 QFont labelFont(double size, bool bold)
 {
-    return OverlayPainting::font(OverlayPainting::drawableFontSize(size),
-                                 bold ? QFont::Bold : QFont::Normal);
+    return OverlayPainting::font(OverlayPainting::drawableFontSize(size), bold ? QFont::Bold : QFont::Normal);
 }
 
 } // namespace
@@ -56,27 +56,20 @@ double LayoutPreviewBox::previewHeight(double textSize, LabelPosition position)
 LayoutPreviewBox::Look LayoutPreviewBox::readLook()
 {
     Look l;
-    l.borderColor = AppearanceSettings::color(key(K::overlayBorderColor),
-                                              key(K::defaultOverlayBorderColor), yellow());
-    l.backgroundColor = AppearanceSettings::color(
-        key(K::overlayBackgroundColor), key(K::defaultOverlayBackgroundColor), yellow(0.2));
-    l.borderWidth =
-        AppearanceSettings::number(key(K::overlayBorderWidth), K::defaultOverlayBorderWidth);
-    l.borderRadius =
-        AppearanceSettings::number(key(K::overlayBorderRadius), K::defaultOverlayBorderRadius);
+    l.borderColor = AppearanceSettings::color(key(K::overlayBorderColor), key(K::defaultOverlayBorderColor), yellow());
+    l.backgroundColor = AppearanceSettings::color(key(K::overlayBackgroundColor),
+                                                  key(K::defaultOverlayBackgroundColor), yellow(0.2));
+    l.borderWidth = AppearanceSettings::number(key(K::overlayBorderWidth), K::defaultOverlayBorderWidth);
+    l.borderRadius = AppearanceSettings::number(key(K::overlayBorderRadius), K::defaultOverlayBorderRadius);
     l.textColor = AppearanceSettings::color(key(K::textColor), key(K::defaultTextColor), yellow());
-    l.textBackgroundColor = AppearanceSettings::color(
-        key(K::textBackgroundColor), key(K::defaultTextBackgroundColor), yellow(0.2));
-    l.textBorderColor = AppearanceSettings::color(key(K::textBorderColor),
-                                                  key(K::defaultTextBorderColor), yellow());
-    l.textBorderWidth =
-        AppearanceSettings::number(key(K::textBorderWidth), K::defaultTextBorderWidth);
-    l.textBorderRadius =
-        AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
+    l.textBackgroundColor = AppearanceSettings::color(key(K::textBackgroundColor),
+                                                      key(K::defaultTextBackgroundColor), yellow(0.2));
+    l.textBorderColor = AppearanceSettings::color(key(K::textBorderColor), key(K::defaultTextBorderColor), yellow());
+    l.textBorderWidth = AppearanceSettings::number(key(K::textBorderWidth), K::defaultTextBorderWidth);
+    l.textBorderRadius = AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
     l.isTextBold = AppearanceSettings::flag(key(K::isTextBold), K::defaultIsTextBold);
     l.textSize = AppearanceSettings::number(key(K::textSize), K::defaultTextSize);
-    l.labelPosition =
-        AppearanceSettings::labelPosition(key(K::labelPosition), K::defaultLabelPosition);
+    l.labelPosition = AppearanceSettings::labelPosition(key(K::labelPosition), K::defaultLabelPosition);
     l.showGrid = AppearanceSettings::flag(key(K::showPreviewGrid), K::defaultShowPreviewGrid);
     return l;
 }
@@ -93,8 +86,8 @@ void LayoutPreviewBox::reload()
 {
     const Look old = m_look;
     m_look = readLook();
-    const bool moves = old.textSize != m_look.textSize ||
-                       old.labelPosition != m_look.labelPosition || old.showGrid != m_look.showGrid;
+    const bool moves = old.textSize != m_look.textSize || old.labelPosition != m_look.labelPosition ||
+                       old.showGrid != m_look.showGrid;
     motion().setTarget(geometryFor(m_look), moves && isVisible());
     applyCurrentHeight();
     update();
@@ -116,21 +109,19 @@ void LayoutPreviewBox::paintCanvas(QPainter &painter, const QRectF &)
 
     const double radius = OverlayPainting::drawableLength(l.borderRadius);
     OverlayPainting::fillRounded(painter, window, radius, l.backgroundColor);
-    OverlayPainting::strokeOnEdge(painter, window, radius,
-                                  OverlayPainting::drawableLength(l.borderWidth), l.borderColor);
+    OverlayPainting::strokeOnEdge(painter, window, radius, OverlayPainting::drawableLength(l.borderWidth),
+                                  l.borderColor);
 
     const QRectF badge = labelRect();
     const double badgeRadius = OverlayPainting::drawableLength(l.textBorderRadius);
     OverlayPainting::fillRounded(painter, badge, badgeRadius, l.textBackgroundColor);
-    OverlayPainting::strokeOnEdge(painter, badge, badgeRadius,
-                                  OverlayPainting::drawableLength(l.textBorderWidth),
+    OverlayPainting::strokeOnEdge(painter, badge, badgeRadius, OverlayPainting::drawableLength(l.textBorderWidth),
                                   l.textBorderColor);
     const QFont font = labelFont(g.textSize, l.isTextBold);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(l.textColor);
-    painter.drawText(QPointF(badge.x() + kPaddingX, badge.y() + kPaddingY + metrics.ascent()),
-                     kSample);
+    painter.drawText(QPointF(badge.x() + kPaddingX, badge.y() + kPaddingY + metrics.ascent()), kSample);
 }
 
 } // namespace tilvane

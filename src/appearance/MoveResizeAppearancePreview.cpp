@@ -1,9 +1,9 @@
 #include "appearance/MoveResizeAppearancePreview.h"
 
 #include "appearance/AppearanceStyle.h"
+#include "settings/MoveResizeAppearanceKeys.h"
 #include "appearance/MoveResizePreviewBox.h"
 #include "appearance/ToggleRow.h"
-#include "settings/MoveResizeAppearanceKeys.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,14 +12,12 @@ namespace tilvane {
 
 MoveResizeAppearancePreview::MoveResizeAppearancePreview(QWidget *parent) : QWidget(parent)
 {
-    QLabel *title = AppearanceStyle::secondaryLabel(QStringLiteral("Preview"),
-                                                    AppearanceStyle::headline(), this);
+    QLabel *title = AppearanceStyle::secondaryLabel(QStringLiteral("Preview"), AppearanceStyle::headline(), this);
     m_box = new MoveResizePreviewBox(this);
     m_snapSwitch = new ToggleRow(QStringLiteral("Snap to neighbor windows"),
                                  QString::fromLatin1(MoveResizeAppearanceKeys::snapEnabled),
                                  MoveResizeAppearanceKeys::defaultSnapEnabled, this);
-    m_note = AppearanceStyle::secondaryLabel(QStringLiteral("Changes are saved automatically."),
-                                             AppearanceStyle::subheadline(), this);
+    m_note = AppearanceStyle::secondaryLabel(QStringLiteral("Changes are saved automatically."), AppearanceStyle::subheadline(), this);
     m_note->setWordWrap(true);
 
     auto *layout = new QVBoxLayout(this);

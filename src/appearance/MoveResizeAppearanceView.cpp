@@ -1,13 +1,13 @@
 #include "appearance/MoveResizeAppearanceView.h"
 
+#include "settings/AppearanceSettings.h"
 #include "appearance/ColorRow.h"
 #include "appearance/CornerRadiusPicker.h"
+#include "settings/MoveResizeAppearanceKeys.h"
 #include "appearance/MoveResizeAppearancePreview.h"
 #include "appearance/MoveResizeThemesListView.h"
 #include "appearance/SliderRow.h"
 #include "appearance/ToggleRow.h"
-#include "settings/AppearanceSettings.h"
-#include "settings/MoveResizeAppearanceKeys.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -34,12 +34,10 @@ ThemedSettings<MoveResizeTheme> themedSettings()
     using T = MoveResizeTheme;
     return {
         S::Text{K::selectionColor, K::defaultSelectionColor, &T::selectionColorHex},
-        S::Number{K::selectionBorderWidth, K::defaultSelectionBorderWidth,
-                  &T::selectionBorderWidth},
+        S::Number{K::selectionBorderWidth, K::defaultSelectionBorderWidth, &T::selectionBorderWidth},
         S::Flag{K::selectionGlow, K::defaultSelectionGlow, &T::selectionGlow},
         S::Text{K::snapTargetColor, K::defaultSnapTargetColor, &T::snapTargetColorHex},
-        S::Number{K::snapTargetBorderWidth, K::defaultSnapTargetBorderWidth,
-                  &T::snapTargetBorderWidth},
+        S::Number{K::snapTargetBorderWidth, K::defaultSnapTargetBorderWidth, &T::snapTargetBorderWidth},
         S::Flag{K::snapTargetGlow, K::defaultSnapTargetGlow, &T::snapTargetGlow},
         S::Integer{K::cornerRadius, K::defaultCornerRadius, &T::cornerRadius},
         S::Flag{K::snapEnabled, K::defaultSnapEnabled, &T::snapEnabled},
@@ -61,18 +59,16 @@ MoveResizeAppearanceView::MoveResizeAppearanceView(QWidget *parent)
         bool defaultGlow;
     };
     const FrameKeys frames[] = {
-        {"Selection Frame", K::selectionColor, K::defaultSelectionColor, K::selectionBorderWidth,
-         K::selectionGlow, K::defaultSelectionBorderWidth, K::defaultSelectionGlow},
-        {"Snap Target Frame", K::snapTargetColor, K::defaultSnapTargetColor,
-         K::snapTargetBorderWidth, K::snapTargetGlow, K::defaultSnapTargetBorderWidth,
-         K::defaultSnapTargetGlow},
+        {"Selection Frame", K::selectionColor, K::defaultSelectionColor, K::selectionBorderWidth, K::selectionGlow,
+         K::defaultSelectionBorderWidth, K::defaultSelectionGlow},
+        {"Snap Target Frame", K::snapTargetColor, K::defaultSnapTargetColor, K::snapTargetBorderWidth,
+         K::snapTargetGlow, K::defaultSnapTargetBorderWidth, K::defaultSnapTargetGlow},
     };
     for (const FrameKeys &f : frames) {
         QVBoxLayout *section = addSection(QString::fromLatin1(f.title));
-        addRow(section, new ColorRow(QStringLiteral("Border color"), key(f.color),
-                                     key(f.defaultColor), kYellow));
-        addRow(section, new SliderRow({QStringLiteral("Border width"), key(f.width), f.defaultWidth,
-                                       1, 10, 0.5, QStringLiteral("%.1f")}));
+        addRow(section, new ColorRow(QStringLiteral("Border color"), key(f.color), key(f.defaultColor), kYellow));
+        addRow(section, new SliderRow({QStringLiteral("Border width"), key(f.width), f.defaultWidth, 1, 10, 0.5,
+                                       QStringLiteral("%.1f")}));
         addRow(section, new ToggleRow(QStringLiteral("Glow effect"), key(f.glow), f.defaultGlow));
     }
 
@@ -82,8 +78,8 @@ MoveResizeAppearanceView::MoveResizeAppearanceView(QWidget *parent)
     addRow(radius, new CornerRadiusPicker(key(K::cornerRadius), K::defaultCornerRadius));
 
     QVBoxLayout *behavior = addSection(QStringLiteral("Behavior"));
-    addRow(behavior, new SliderRow({QStringLiteral("Move step (px)"), key(K::moveStep),
-                                    K::defaultMoveStep, 5, 50, 5, QStringLiteral("%.0f")}));
+    addRow(behavior, new SliderRow({QStringLiteral("Move step (px)"), key(K::moveStep), K::defaultMoveStep, 5, 50, 5,
+                                    QStringLiteral("%.0f")}));
     addRow(behavior, new SliderRow({QStringLiteral("Snap distance (px)"), key(K::snapThreshold),
                                     K::defaultSnapThreshold, 5, 50, 5, QStringLiteral("%.0f")}));
     addRow(behavior, new SliderRow({QStringLiteral("Snap resistance"), key(K::snapResistance),
@@ -93,10 +89,8 @@ MoveResizeAppearanceView::MoveResizeAppearanceView(QWidget *parent)
     m_preview = new MoveResizeAppearancePreview(previewColumn());
     previewLayout()->addWidget(m_preview);
     registerRow(m_preview->snapSwitch());
-    connect(this, &AppearancePaneFrame::settingsChanged, m_preview,
-            &MoveResizeAppearancePreview::reload);
-    connect(this, &AppearancePaneFrame::settingsChanged, this,
-            &MoveResizeAppearanceView::updateSnapRows);
+    connect(this, &AppearancePaneFrame::settingsChanged, m_preview, &MoveResizeAppearancePreview::reload);
+    connect(this, &AppearancePaneFrame::settingsChanged, this, &MoveResizeAppearanceView::updateSnapRows);
     updateSnapRows();
 }
 
@@ -131,8 +125,7 @@ QString MoveResizeAppearanceView::resetMessage() const
 
 QDialog *MoveResizeAppearanceView::makeThemesListSheet()
 {
-    return new MoveResizeThemesListView([this](const MoveResizeTheme &theme) { applyTheme(theme); },
-                                        this);
+    return new MoveResizeThemesListView([this](const MoveResizeTheme &theme) { applyTheme(theme); }, this);
 }
 
 } // namespace tilvane

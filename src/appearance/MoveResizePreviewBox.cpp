@@ -1,10 +1,10 @@
 #include "appearance/MoveResizePreviewBox.h"
 
+#include "settings/AppearanceSettings.h"
 #include "appearance/AppearanceStyle.h"
 #include "appearance/GlowingFrame.h"
-#include "overlay/OverlayPainting.h"
-#include "settings/AppearanceSettings.h"
 #include "settings/MoveResizeAppearanceKeys.h"
+#include "overlay/OverlayPainting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -37,8 +37,7 @@ void paintMockWindow(QPainter &painter, const QString &title, const QRectF &rect
     painter.setFont(font);
     painter.setPen(AppearanceStyle::tertiary());
     const double textW = metrics.horizontalAdvance(title);
-    painter.drawText(
-        QPointF(rect.center().x() - textW / 2, top + barH + spacing + metrics.ascent()), title);
+    painter.drawText(QPointF(rect.center().x() - textW / 2, top + barH + spacing + metrics.ascent()), title);
 }
 
 } // namespace
@@ -53,18 +52,14 @@ MoveResizePreviewBox::MoveResizePreviewBox(QWidget *parent) : PreviewBox(parent)
 MoveResizePreviewBox::Look MoveResizePreviewBox::readLook()
 {
     Look l;
-    l.selectionColor =
-        AppearanceSettings::color(key(K::selectionColor), key(K::defaultSelectionColor), kBlue);
-    l.selectionBorderWidth =
-        AppearanceSettings::number(key(K::selectionBorderWidth), K::defaultSelectionBorderWidth);
+    l.selectionColor = AppearanceSettings::color(key(K::selectionColor), key(K::defaultSelectionColor), kBlue);
+    l.selectionBorderWidth = AppearanceSettings::number(key(K::selectionBorderWidth), K::defaultSelectionBorderWidth);
     l.selectionGlow = AppearanceSettings::flag(key(K::selectionGlow), K::defaultSelectionGlow);
-    l.snapTargetColor =
-        AppearanceSettings::color(key(K::snapTargetColor), key(K::defaultSnapTargetColor), kGreen);
+    l.snapTargetColor = AppearanceSettings::color(key(K::snapTargetColor), key(K::defaultSnapTargetColor), kGreen);
     l.snapTargetBorderWidth =
         AppearanceSettings::number(key(K::snapTargetBorderWidth), K::defaultSnapTargetBorderWidth);
     l.snapTargetGlow = AppearanceSettings::flag(key(K::snapTargetGlow), K::defaultSnapTargetGlow);
-    l.cornerRadius =
-        double(AppearanceSettings::integer(key(K::cornerRadius), K::defaultCornerRadius));
+    l.cornerRadius = double(AppearanceSettings::integer(key(K::cornerRadius), K::defaultCornerRadius));
     return l;
 }
 
@@ -101,12 +96,10 @@ void MoveResizePreviewBox::paintCanvas(QPainter &painter, const QRectF &area)
                                  OverlayPainting::withOpacity(kGray, 0.08));
     const QRectF a = windowA(size).translated(origin);
     const QRectF b = windowB(size).translated(origin);
-    GlowingFrame::paint(
-        painter, b,
-        {l.snapTargetColor, l.snapTargetBorderWidth, l.cornerRadius, l.snapTargetGlow, 0.6, 12});
-    GlowingFrame::paint(
-        painter, a,
-        {l.selectionColor, l.selectionBorderWidth, l.cornerRadius, l.selectionGlow, 0.6, 12});
+    GlowingFrame::paint(painter, b,
+                        {l.snapTargetColor, l.snapTargetBorderWidth, l.cornerRadius, l.snapTargetGlow, 0.6, 12});
+    GlowingFrame::paint(painter, a,
+                        {l.selectionColor, l.selectionBorderWidth, l.cornerRadius, l.selectionGlow, 0.6, 12});
     paintMockWindow(painter, QStringLiteral("Window B"), b);
     paintMockWindow(painter, QStringLiteral("Window A"), a);
 }

@@ -41,11 +41,11 @@ void MoveResizeThemeThumbnail::paintEvent(QPaintEvent *)
 
     const double radius = double(t.cornerRadius) * 0.5;
     GlowingFrame::paint(painter, snapTargetRect(),
-                        {HexColor::fromHex(t.snapTargetColorHex, kGreen),
-                         t.snapTargetBorderWidth * 0.8, radius, t.snapTargetGlow, 0.5, 4});
+                        {HexColor::fromHex(t.snapTargetColorHex, kGreen), t.snapTargetBorderWidth * 0.8, radius,
+                         t.snapTargetGlow, 0.5, 4});
     GlowingFrame::paint(painter, selectionRect(),
-                        {HexColor::fromHex(t.selectionColorHex, kBlue),
-                         t.selectionBorderWidth * 0.8, radius, t.selectionGlow, 0.5, 4});
+                        {HexColor::fromHex(t.selectionColorHex, kBlue), t.selectionBorderWidth * 0.8, radius,
+                         t.selectionGlow, 0.5, 4});
 }
 
 } // namespace tilvane

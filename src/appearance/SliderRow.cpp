@@ -1,12 +1,13 @@
 #include "appearance/SliderRow.h"
 
-#include "appearance/AppearanceStyle.h"
 #include "settings/AppearanceSettings.h"
+#include "appearance/AppearanceStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,8 +26,7 @@ SliderRow::SliderRow(const Definition &definition, QWidget *parent)
     m_label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setAccessibleName(definition.label);
-    m_slider->setRange(
-        0, int(std::lround((definition.maximum - definition.minimum) / definition.step)));
+    m_slider->setRange(0, int(std::lround((definition.maximum - definition.minimum) / definition.step)));
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
     m_value = new QLabel(this);
@@ -61,8 +61,7 @@ double SliderRow::valueAt(int position) const
 void SliderRow::reload()
 {
     const double v = value();
-    const double steps =
-        std::isfinite(v) ? std::round((v - m_definition.minimum) / m_definition.step) : 0.0;
+    const double steps = std::isfinite(v) ? std::round((v - m_definition.minimum) / m_definition.step) : 0.0;
     const QSignalBlocker blocker(m_slider);
     m_slider->setValue(int(std::clamp(steps, 0.0, double(m_slider->maximum()))));
     m_value->setText(QString::asprintf(m_definition.format.toLatin1().constData(), v));

@@ -1,14 +1,15 @@
 #include "appearance/SwitcherPreviewBox.h"
 
-#include "appearance/PreviewPositionTable.h"
-#include "overlay/OverlayPainting.h"
 #include "settings/AppearanceSettings.h"
-#include "settings/HexColor.h"
+#include "appearance/PreviewPositionTable.h"
 #include "settings/WindowSwitcherAppearanceKeys.h"
+#include "overlay/OverlayPainting.h"
+#include "settings/HexColor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <algorithm>
 
 namespace tilvane {
@@ -41,36 +42,32 @@ QColor blue(double opacity = 1.0)
 
 QFont letterFont(double size, bool bold)
 {
-    return OverlayPainting::font(OverlayPainting::drawableFontSize(size),
-                                 bold ? QFont::Bold : QFont::Normal);
+    return OverlayPainting::font(OverlayPainting::drawableFontSize(size), bold ? QFont::Bold : QFont::Normal);
 }
 
 QFont appNameFont(double size)
 {
-    return OverlayPainting::font(
-        OverlayPainting::drawableFontSize(SwitcherPreviewBox::appNameFontSize(size)),
-        QFont::DemiBold);
+    return OverlayPainting::font(OverlayPainting::drawableFontSize(SwitcherPreviewBox::appNameFontSize(size)),
+                                 QFont::DemiBold);
 }
 
 QFont titleFont(double size)
 {
-    return OverlayPainting::font(
-        OverlayPainting::drawableFontSize(SwitcherPreviewBox::titleFontSize(size)), QFont::Normal);
+    return OverlayPainting::font(OverlayPainting::drawableFontSize(SwitcherPreviewBox::titleFontSize(size)),
+                                 QFont::Normal);
 }
 
-void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double blur,
-                QPointF offset)
+void drawShadow(QPainter &painter, const QPainterPath &shape, const QColor &color, double blur, QPointF offset)
 {
     QRectF target;
-    const QImage image =
-        OverlayPainting::shadow(shape, color, blur, painter.device()->devicePixelRatioF(), &target);
+    const QImage image = OverlayPainting::shadow(shape, color, blur, painter.device()->devicePixelRatioF(), &target);
     if (!image.isNull())
         painter.drawImage(target.translated(offset), image);
 }
 
 // Text with a soft shadow under it, its top-left corner at `topLeft`.
-void drawShadowedText(QPainter &painter, const QString &text, const QFont &font,
-                      const QColor &color, QPointF topLeft)
+void drawShadowedText(QPainter &painter, const QString &text, const QFont &font, const QColor &color,
+                      QPointF topLeft)
 {
     const QFontMetricsF metrics(font);
     const QPointF baseline = topLeft + QPointF(0, metrics.ascent());
@@ -103,13 +100,11 @@ SwitcherPreviewBox::SwitcherPreviewBox(QWidget *parent) : LabelPreviewBox(parent
     retarget(false);
 }
 
-double SwitcherPreviewBox::previewHeight(double textSize, LabelPosition position,
-                                         bool showWindowInfo)
+double SwitcherPreviewBox::previewHeight(double textSize, LabelPosition position, bool showWindowInfo)
 {
     const double extra = PreviewPositionTable::entry(position).extraHeight;
     const double info = showWindowInfo ? 80.0 : 0.0;
-    return std::min(520.0,
-                    std::max(220.0, 220.0 + std::max(0.0, textSize - 28.0) * 3.0 + extra + info));
+    return std::min(520.0, std::max(220.0, 220.0 + std::max(0.0, textSize - 28.0) * 3.0 + extra + info));
 }
 
 double SwitcherPreviewBox::appNameFontSize(double textSize)
@@ -126,28 +121,21 @@ SwitcherPreviewBox::Look SwitcherPreviewBox::readLook()
 {
     Look l;
     const QColor white(255, 255, 255);
-    l.borderColor =
-        AppearanceSettings::color(key(K::borderColor), key(K::defaultBorderColor), blue());
-    l.backgroundColor = AppearanceSettings::color(key(K::backgroundColor),
-                                                  key(K::defaultBackgroundColor), blue(0.2));
+    l.borderColor = AppearanceSettings::color(key(K::borderColor), key(K::defaultBorderColor), blue());
+    l.backgroundColor = AppearanceSettings::color(key(K::backgroundColor), key(K::defaultBackgroundColor), blue(0.2));
     l.borderWidth = AppearanceSettings::number(key(K::borderWidth), K::defaultBorderWidth);
     l.borderRadius = AppearanceSettings::number(key(K::borderRadius), K::defaultBorderRadius);
     l.textColor = AppearanceSettings::color(key(K::textColor), key(K::defaultTextColor), white);
     const auto background = HexColor::fromHex(
         AppearanceSettings::text(key(K::textBackgroundColor), key(K::defaultTextBackgroundColor)));
     l.textBackgroundColor = background.value_or(withAlpha(Qt::black, 0.8));
-    l.infoBackgroundColor =
-        background ? OverlayPainting::withOpacity(*background, 0.85) : withAlpha(Qt::black, 0.6);
-    l.textBorderColor =
-        AppearanceSettings::color(key(K::textBorderColor), key(K::defaultTextBorderColor), white);
-    l.textBorderWidth =
-        AppearanceSettings::number(key(K::textBorderWidth), K::defaultTextBorderWidth);
-    l.textBorderRadius =
-        AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
+    l.infoBackgroundColor = background ? OverlayPainting::withOpacity(*background, 0.85) : withAlpha(Qt::black, 0.6);
+    l.textBorderColor = AppearanceSettings::color(key(K::textBorderColor), key(K::defaultTextBorderColor), white);
+    l.textBorderWidth = AppearanceSettings::number(key(K::textBorderWidth), K::defaultTextBorderWidth);
+    l.textBorderRadius = AppearanceSettings::number(key(K::textBorderRadius), K::defaultTextBorderRadius);
     l.isTextBold = AppearanceSettings::flag(key(K::textBold), K::defaultTextBold);
     l.textSize = AppearanceSettings::number(key(K::textSize), K::defaultTextSize);
-    l.labelPosition =
-        AppearanceSettings::labelPosition(key(K::labelPosition), K::defaultLabelPosition);
+    l.labelPosition = AppearanceSettings::labelPosition(key(K::labelPosition), K::defaultLabelPosition);
     l.showWindowInfo = AppearanceSettings::flag(key(K::showWindowInfo), K::defaultShowWindowInfo);
     return l;
 }
@@ -188,8 +176,7 @@ SwitcherPreviewBox::CardLayout SwitcherPreviewBox::cardLayout() const
 {
     const PreviewMotion::Geometry &g = motion().current();
     const QFontMetricsF letter(letterFont(g.textSize, m_look.isTextBold));
-    const QSizeF badge(letter.horizontalAdvance(kLetter) + 2 * kBadgePadX,
-                       letter.height() + 2 * kBadgePadY);
+    const QSizeF badge(letter.horizontalAdvance(kLetter) + 2 * kBadgePadX, letter.height() + 2 * kBadgePadY);
     const QFontMetricsF app(appNameFont(g.textSize));
     const QFontMetricsF title(titleFont(g.textSize));
     const QSizeF appLine(app.horizontalAdvance(sampleAppName()), app.height());
@@ -207,13 +194,12 @@ SwitcherPreviewBox::CardLayout SwitcherPreviewBox::cardLayout() const
     const double stackY = c.card.y() + kCardPadding;
     c.badge = QRectF(stackX + (stackW - badge.width()) / 2, stackY, badge.width(), badge.height());
     if (o > 0) {
-        c.info = QRectF(stackX + (stackW - info.width()) / 2, c.badge.bottom() + kStackSpacing,
-                        info.width(), info.height());
-        c.appNameLine = QRectF(c.info.x() + (info.width() - appLine.width()) / 2,
-                               c.info.y() + kInfoPadY, appLine.width(), appLine.height());
+        c.info = QRectF(stackX + (stackW - info.width()) / 2, c.badge.bottom() + kStackSpacing, info.width(),
+                        info.height());
+        c.appNameLine = QRectF(c.info.x() + (info.width() - appLine.width()) / 2, c.info.y() + kInfoPadY,
+                               appLine.width(), appLine.height());
         c.titleLine = QRectF(c.info.x() + (info.width() - titleLine.width()) / 2,
-                             c.appNameLine.bottom() + kInfoLineSpacing, titleLine.width(),
-                             titleLine.height());
+                             c.appNameLine.bottom() + kInfoLineSpacing, titleLine.width(), titleLine.height());
     }
     return c;
 }
@@ -231,16 +217,15 @@ void SwitcherPreviewBox::paintCanvas(QPainter &painter, const QRectF &)
 
     const CardLayout c = cardLayout();
     const double r = OverlayPainting::drawableLength(l.textBorderRadius);
-    drawShadow(painter, OverlayPainting::roundedRect(c.card, r * 1.2),
-               QColor(0, 0, 0, qRound(0.6 * 255)), 8, QPointF(0, 4));
+    drawShadow(painter, OverlayPainting::roundedRect(c.card, r * 1.2), QColor(0, 0, 0, qRound(0.6 * 255)), 8,
+               QPointF(0, 4));
     OverlayPainting::fillRounded(painter, c.card, r * 1.2, QColor(0, 0, 0, qRound(0.75 * 255)));
 
     OverlayPainting::fillRounded(painter, c.badge, r, l.textBackgroundColor);
     const QFont letter = letterFont(g.textSize, l.isTextBold);
     painter.setFont(letter);
     painter.setPen(l.textColor);
-    painter.drawText(QPointF(c.badge.x() + kBadgePadX,
-                             c.badge.y() + kBadgePadY + QFontMetricsF(letter).ascent()),
+    painter.drawText(QPointF(c.badge.x() + kBadgePadX, c.badge.y() + kBadgePadY + QFontMetricsF(letter).ascent()),
                      kLetter);
     OverlayPainting::strokeOnEdge(painter, c.badge, r, l.textBorderWidth, l.textBorderColor);
 

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+
 #include <algorithm>
 
 namespace tilvane {
@@ -19,9 +20,8 @@ constexpr double kInfoPadX = 4, kInfoPadY = 2;
 
 QFont letterFont(const SwitcherTheme &t)
 {
-    return OverlayPainting::font(
-        OverlayPainting::drawableFontSize(SwitcherThemeThumbnail::letterSize(t.textSize)),
-        t.isTextBold ? QFont::Bold : QFont::Normal);
+    return OverlayPainting::font(OverlayPainting::drawableFontSize(SwitcherThemeThumbnail::letterSize(t.textSize)),
+                                 t.isTextBold ? QFont::Bold : QFont::Normal);
 }
 
 QFont appFont()
@@ -58,8 +58,7 @@ QRectF SwitcherThemeThumbnail::badgeRect() const
     const QSizeF badge(letter.horizontalAdvance(kLetter) + 2 * kPadX, letter.height() + 2 * kPadY);
     const QRectF info = infoRect();
     const double groupH = badge.height() + (info.isEmpty() ? 0 : 2 + info.height());
-    return QRectF((width() - badge.width()) / 2, (height() - groupH) / 2, badge.width(),
-                  badge.height());
+    return QRectF((width() - badge.width()) / 2, (height() - groupH) / 2, badge.width(), badge.height());
 }
 
 QRectF SwitcherThemeThumbnail::infoRect() const
@@ -67,8 +66,7 @@ QRectF SwitcherThemeThumbnail::infoRect() const
     if (!m_theme.showWindowInfo)
         return {};
     const QFontMetricsF app(appFont()), window(windowFont());
-    const QSizeF info(std::max(app.horizontalAdvance(kApp), window.horizontalAdvance(kWindow)) +
-                          2 * kInfoPadX,
+    const QSizeF info(std::max(app.horizontalAdvance(kApp), window.horizontalAdvance(kWindow)) + 2 * kInfoPadX,
                       app.height() + 1 + window.height() + 2 * kInfoPadY);
     const QFontMetricsF letter(letterFont(m_theme));
     const double badgeH = letter.height() + 2 * kPadY;
@@ -85,8 +83,7 @@ void SwitcherThemeThumbnail::paintEvent(QPaintEvent *)
     const SwitcherTheme &t = m_theme;
     const QColor clear(Qt::transparent);
     const QColor border = HexColor::fromHex(t.overlayBorderColorHex, QColor(0, 0, 255));
-    const QColor background =
-        HexColor::fromHex(t.overlayBackgroundColorHex, QColor(0, 0, 255, 128));
+    const QColor background = HexColor::fromHex(t.overlayBackgroundColorHex, QColor(0, 0, 255, 128));
     const QColor text = HexColor::fromHex(t.textColorHex, QColor(255, 255, 255));
 
     const QRectF frame = rect();
@@ -96,15 +93,13 @@ void SwitcherThemeThumbnail::paintEvent(QPaintEvent *)
 
     const QRectF badge = badgeRect();
     const double badgeRadius = OverlayPainting::drawableLength(0.6 * t.textBorderRadius);
-    OverlayPainting::fillRounded(painter, badge, badgeRadius,
-                                 HexColor::fromHex(t.textBackgroundColorHex, clear));
+    OverlayPainting::fillRounded(painter, badge, badgeRadius, HexColor::fromHex(t.textBackgroundColorHex, clear));
     OverlayPainting::strokeOnEdge(painter, badge, badgeRadius, 0.8 * t.textBorderWidth,
                                   HexColor::fromHex(t.textBorderColorHex, clear));
     const QFont letter = letterFont(t);
     painter.setFont(letter);
     painter.setPen(text);
-    painter.drawText(QPointF(badge.x() + kPadX, badge.y() + kPadY + QFontMetricsF(letter).ascent()),
-                     kLetter);
+    painter.drawText(QPointF(badge.x() + kPadX, badge.y() + kPadY + QFontMetricsF(letter).ascent()), kLetter);
 
     const QRectF info = infoRect();
     if (info.isEmpty())

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,23 +68,20 @@ void ThemeThumbnail::paintEvent(QPaintEvent *)
     const QRectF frame(QPointF(0, 0), thumbnailSize());
 
     const double radius = OverlayPainting::drawableLength(t.overlayBorderRadius);
-    OverlayPainting::fillRounded(painter, frame, radius,
-                                 HexColor::fromHex(t.overlayBackgroundColorHex, clear));
+    OverlayPainting::fillRounded(painter, frame, radius, HexColor::fromHex(t.overlayBackgroundColorHex, clear));
     OverlayPainting::strokeOnEdge(painter, frame, radius, t.overlayBorderWidth,
                                   HexColor::fromHex(t.overlayBorderColorHex, clear));
 
     const QRectF badge = badgeRect();
     const double badgeRadius = OverlayPainting::drawableLength(t.textBorderRadius);
-    OverlayPainting::fillRounded(painter, badge, badgeRadius,
-                                 HexColor::fromHex(t.textBackgroundColorHex, clear));
+    OverlayPainting::fillRounded(painter, badge, badgeRadius, HexColor::fromHex(t.textBackgroundColorHex, clear));
     OverlayPainting::strokeOnEdge(painter, badge, badgeRadius, t.textBorderWidth,
                                   HexColor::fromHex(t.textBorderColorHex, clear));
     const QFont font = letterFont(t);
     painter.setFont(font);
     painter.setPen(HexColor::fromHex(t.textColorHex, palette().color(QPalette::WindowText)));
-    painter.drawText(
-        QPointF(badge.x() + kPaddingX, badge.y() + kPaddingY + QFontMetricsF(font).ascent()),
-        kLetter);
+    painter.drawText(QPointF(badge.x() + kPaddingX, badge.y() + kPaddingY + QFontMetricsF(font).ascent()),
+                     kLetter);
 }
 
 } // namespace tilvane

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+
 #include <initializer_list>
 #include <variant>
 
@@ -15,7 +16,8 @@ namespace tilvane {
 // and the record's field, in the record's field order. Saving reads them,
 // applying a theme and resetting write them, one key at a time and in that
 // order.
-template <typename Record> class ThemedSettings final
+template <typename Record>
+class ThemedSettings final
 {
 public:
     struct Text
@@ -109,22 +111,10 @@ private:
         r.*s.field = rawValue(AppearanceSettings::displayMode(key(s.key), s.defaultValue));
     }
 
-    static void write(const Text &s, const Record &r)
-    {
-        AppearanceSettings::setText(key(s.key), r.*s.field);
-    }
-    static void write(const Number &s, const Record &r)
-    {
-        AppearanceSettings::setNumber(key(s.key), r.*s.field);
-    }
-    static void write(const Integer &s, const Record &r)
-    {
-        AppearanceSettings::setInteger(key(s.key), r.*s.field);
-    }
-    static void write(const Flag &s, const Record &r)
-    {
-        AppearanceSettings::setFlag(key(s.key), r.*s.field);
-    }
+    static void write(const Text &s, const Record &r) { AppearanceSettings::setText(key(s.key), r.*s.field); }
+    static void write(const Number &s, const Record &r) { AppearanceSettings::setNumber(key(s.key), r.*s.field); }
+    static void write(const Integer &s, const Record &r) { AppearanceSettings::setInteger(key(s.key), r.*s.field); }
+    static void write(const Flag &s, const Record &r) { AppearanceSettings::setFlag(key(s.key), r.*s.field); }
     static void write(const Position &s, const Record &r)
     {
         if (const auto position = labelPositionFromRawValue(r.*s.field))
@@ -136,30 +126,12 @@ private:
             AppearanceSettings::setText(key(s.key), rawValue(*mode));
     }
 
-    static void writeDefault(const Text &s)
-    {
-        AppearanceSettings::setText(key(s.key), key(s.defaultValue));
-    }
-    static void writeDefault(const Number &s)
-    {
-        AppearanceSettings::setNumber(key(s.key), s.defaultValue);
-    }
-    static void writeDefault(const Integer &s)
-    {
-        AppearanceSettings::setInteger(key(s.key), s.defaultValue);
-    }
-    static void writeDefault(const Flag &s)
-    {
-        AppearanceSettings::setFlag(key(s.key), s.defaultValue);
-    }
-    static void writeDefault(const Position &s)
-    {
-        AppearanceSettings::setText(key(s.key), rawValue(s.defaultValue));
-    }
-    static void writeDefault(const DisplayMode &s)
-    {
-        AppearanceSettings::setText(key(s.key), rawValue(s.defaultValue));
-    }
+    static void writeDefault(const Text &s) { AppearanceSettings::setText(key(s.key), key(s.defaultValue)); }
+    static void writeDefault(const Number &s) { AppearanceSettings::setNumber(key(s.key), s.defaultValue); }
+    static void writeDefault(const Integer &s) { AppearanceSettings::setInteger(key(s.key), s.defaultValue); }
+    static void writeDefault(const Flag &s) { AppearanceSettings::setFlag(key(s.key), s.defaultValue); }
+    static void writeDefault(const Position &s) { AppearanceSettings::setText(key(s.key), rawValue(s.defaultValue)); }
+    static void writeDefault(const DisplayMode &s) { AppearanceSettings::setText(key(s.key), rawValue(s.defaultValue)); }
 
     QList<Setting> m_settings;
 };

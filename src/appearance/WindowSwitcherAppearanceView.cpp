@@ -8,8 +8,8 @@
 #include "appearance/SwitcherPreviewBox.h"
 #include "appearance/SwitcherThemesListView.h"
 #include "appearance/ToggleRow.h"
-#include "appearance/WindowSwitcherAppearancePreview.h"
 #include "settings/WindowSwitcherAppearanceKeys.h"
+#include "appearance/WindowSwitcherAppearancePreview.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -55,8 +55,7 @@ ThemedSettings<SwitcherTheme> themedSettings()
         S::Flag{K::textBold, K::defaultTextBold, &T::isTextBold},
         S::Position{K::labelPosition, K::defaultLabelPosition, &T::labelPositionRaw},
         S::Flag{K::showWindowInfo, K::defaultShowWindowInfo, &T::showWindowInfo},
-        S::DisplayMode{K::defaultDisplayMode, K::defaultDisplayModeValue,
-                       &T::defaultDisplayModeRaw},
+        S::DisplayMode{K::defaultDisplayMode, K::defaultDisplayModeValue, &T::defaultDisplayModeRaw},
     };
 }
 
@@ -66,52 +65,46 @@ WindowSwitcherAppearanceView::WindowSwitcherAppearanceView(QWidget *parent)
     : ThemedAppearancePane(360, themedSettings(), parent)
 {
     QVBoxLayout *border = addSection(QStringLiteral("Window Border"));
-    addRow(border, new ColorRow(QStringLiteral("Border color"), key(K::borderColor),
-                                key(K::defaultBorderColor), kBlue));
-    addRow(border, new ColorRow(QStringLiteral("Background"), key(K::backgroundColor),
-                                key(K::defaultBackgroundColor), kBlue));
-    addRow(border, new SliderRow({QStringLiteral("Border width"), key(K::borderWidth),
-                                  K::defaultBorderWidth, 0, 10, 0.5, QStringLiteral("%.1f")}));
-    addRow(border, new SliderRow({QStringLiteral("Corner radius"), key(K::borderRadius),
-                                  K::defaultBorderRadius, 0, 32, 1, QStringLiteral("%.0f")}));
+    addRow(border, new ColorRow(QStringLiteral("Border color"), key(K::borderColor), key(K::defaultBorderColor), kBlue));
+    addRow(border, new ColorRow(QStringLiteral("Background"), key(K::backgroundColor), key(K::defaultBackgroundColor),
+                                kBlue));
+    addRow(border, new SliderRow({QStringLiteral("Border width"), key(K::borderWidth), K::defaultBorderWidth, 0, 10,
+                                  0.5, QStringLiteral("%.1f")}));
+    addRow(border, new SliderRow({QStringLiteral("Corner radius"), key(K::borderRadius), K::defaultBorderRadius, 0, 32,
+                                  1, QStringLiteral("%.0f")}));
 
     QVBoxLayout *label = addSection(QStringLiteral("Label"));
-    addRow(label, new ColorRow(QStringLiteral("Text color"), key(K::textColor),
-                               key(K::defaultTextColor), kBlue));
+    addRow(label, new ColorRow(QStringLiteral("Text color"), key(K::textColor), key(K::defaultTextColor), kBlue));
     addRow(label, new ColorRow(QStringLiteral("Background"), key(K::textBackgroundColor),
                                key(K::defaultTextBackgroundColor), kBlue));
-    addRow(label, new ColorRow(QStringLiteral("Border color"), key(K::textBorderColor),
-                               key(K::defaultTextBorderColor), kBlue));
-    addRow(label, new SliderRow({QStringLiteral("Border width"), key(K::textBorderWidth),
-                                 K::defaultTextBorderWidth, 0, 10, 0.5, QStringLiteral("%.1f")}));
-    addRow(label, new SliderRow({QStringLiteral("Size"), key(K::textSize), K::defaultTextSize, 10,
-                                 96, 1, QStringLiteral("%.0f")}));
-    addRow(label, new SliderRow({QStringLiteral("Corner radius"), key(K::textBorderRadius),
-                                 K::defaultTextBorderRadius, 0, 16, 1, QStringLiteral("%.0f")}));
+    addRow(label, new ColorRow(QStringLiteral("Border color"), key(K::textBorderColor), key(K::defaultTextBorderColor),
+                               kBlue));
+    addRow(label, new SliderRow({QStringLiteral("Border width"), key(K::textBorderWidth), K::defaultTextBorderWidth, 0,
+                                 10, 0.5, QStringLiteral("%.1f")}));
+    addRow(label, new SliderRow({QStringLiteral("Size"), key(K::textSize), K::defaultTextSize, 10, 96, 1,
+                                 QStringLiteral("%.0f")}));
+    addRow(label, new SliderRow({QStringLiteral("Corner radius"), key(K::textBorderRadius), K::defaultTextBorderRadius,
+                                 0, 16, 1, QStringLiteral("%.0f")}));
     addRow(label, new LabelPositionPicker(key(K::labelPosition), K::defaultLabelPosition));
     addRow(label, new ToggleRow(QStringLiteral("Bold"), key(K::textBold), K::defaultTextBold));
 
     QVBoxLayout *info = addSection(QStringLiteral("Window Info"));
-    addRow(info, new ToggleRow(QStringLiteral("Show app name and window title"),
-                               key(K::showWindowInfo), K::defaultShowWindowInfo));
-    m_windowInfoCaption =
-        caption(QStringLiteral("When enabled, displays the application name and window title below "
-                               "the keyboard shortcut label."));
+    addRow(info, new ToggleRow(QStringLiteral("Show app name and window title"), key(K::showWindowInfo),
+                               K::defaultShowWindowInfo));
+    m_windowInfoCaption = caption(QStringLiteral(
+        "When enabled, displays the application name and window title below the keyboard shortcut label."));
     info->addWidget(m_windowInfoCaption);
 
     QVBoxLayout *mode = addSection(QStringLiteral("Default Display Mode"));
-    addRow(mode, new DisplayModePicker(key(K::defaultDisplayMode), K::defaultDisplayModeValue),
-           Qt::AlignLeft);
-    m_displayModeCaption =
-        caption(QStringLiteral("Choose what is shown when you first activate the focus switcher. "
-                               "You can toggle between modes using the configured key."));
+    addRow(mode, new DisplayModePicker(key(K::defaultDisplayMode), K::defaultDisplayModeValue), Qt::AlignLeft);
+    m_displayModeCaption = caption(QStringLiteral("Choose what is shown when you first activate the focus switcher. "
+                                                  "You can toggle between modes using the configured key."));
     mode->addWidget(m_displayModeCaption);
     finishSettingsColumn();
 
     m_preview = new WindowSwitcherAppearancePreview(previewColumn());
     previewLayout()->addWidget(m_preview);
-    connect(this, &AppearancePaneFrame::settingsChanged, m_preview,
-            &WindowSwitcherAppearancePreview::reload);
+    connect(this, &AppearancePaneFrame::settingsChanged, m_preview, &WindowSwitcherAppearancePreview::reload);
 }
 
 WindowSwitcherAppearanceView::~WindowSwitcherAppearanceView() = default;
@@ -133,8 +126,7 @@ QString WindowSwitcherAppearanceView::resetMessage() const
 
 QDialog *WindowSwitcherAppearanceView::makeThemesListSheet()
 {
-    return new SwitcherThemesListView([this](const SwitcherTheme &theme) { applyTheme(theme); },
-                                      this);
+    return new SwitcherThemesListView([this](const SwitcherTheme &theme) { applyTheme(theme); }, this);
 }
 
 } // namespace tilvane

@@ -308,9 +308,9 @@ void FocusSwitcherMode::showFocusSwitcher()
     context.toggleAllWindowsKeyCode = toggleAllWindowsKeyCode();
     const QString letters =
         alphabet(context.toggleMinimizedKeyCode, context.toggleAllWindowsKeyCode);
-    const bool listMode = UserDefaults::standard().string(QString::fromLatin1(
-                              WindowSwitcherAppearanceKeys::defaultDisplayMode)) ==
-                          rawValue(FocusSwitcherDisplayMode::windowList);
+    const bool listMode =
+        UserDefaults::standard().string(QString::fromLatin1(WindowSwitcherAppearanceKeys::defaultDisplayMode)) ==
+        rawValue(FocusSwitcherDisplayMode::windowList);
 
     // Visible windows take the first letters, minimized windows the rest.
     auto visibleLetters = std::make_shared<VisibleLetterMap>();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "settings/LabelPosition.h"
 #include "overlay/MinimizedWindowEntry.h"
 #include "overlay/MinimizedWindowsListView.h"
 #include "platform/WindowAccess.h"
-#include "settings/LabelPosition.h"
 
 #include <QChar>
 #include <QList>

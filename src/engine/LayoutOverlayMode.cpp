@@ -14,6 +14,7 @@
 #include "system/WindowElementModel.h"
 
 #include <QPointer>
+
 #include <limits>
 
 namespace tilvane {
@@ -65,8 +66,7 @@ std::any screensValue(const std::optional<ScreensModel> &screens)
 
 } // namespace
 
-void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens,
-                                    std::shared_ptr<WindowElementModel> window)
+void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens, std::shared_ptr<WindowElementModel> window)
 {
     MainController &controller = m_controller;
     if (controller.m_shortcutsPaused) {
@@ -135,8 +135,8 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens,
     if (GlobalEventBlocker *blocker = controller.m_eventBlocker.get()) {
         QPointer<MainController> weak(&controller);
         const ScreensModel token = *screens;
-        blocker->setOnBlockKey([weak, token, window, letterToCell](
-                                   int keyCode, const QString &character, quint64 modifierFlags) {
+        blocker->setOnBlockKey([weak, token, window, letterToCell](int keyCode, const QString &character,
+                                                                  quint64 modifierFlags) {
             if (!weak)
                 return;
             MainController &c = *weak;
@@ -149,8 +149,7 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens,
             } else if (matches(kNextScreen, keyCode, mask)) {
                 c.handle(Action::nextScreen, Args{screensValue(ScreensModel::next()), window});
             } else if (matches(kPreviousScreen, keyCode, mask)) {
-                c.handle(Action::previousScreen,
-                         Args{screensValue(ScreensModel::previous()), window});
+                c.handle(Action::previousScreen, Args{screensValue(ScreensModel::previous()), window});
             } else if (keyCode == VirtualKey::Escape) {
                 c.handle(Action::cancel);
             } else if (isNumeric(character)) {
@@ -158,8 +157,7 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens,
                     c.handle(Action::jumpToLayout, Args{*id, token, window});
             } else {
                 const QString upper = character.toUpper();
-                const auto it =
-                    upper.isEmpty() ? letterToCell.cend() : letterToCell.constFind(upper.at(0));
+                const auto it = upper.isEmpty() ? letterToCell.cend() : letterToCell.constFind(upper.at(0));
                 if (it != letterToCell.cend())
                     c.handle(Action::moveClientWindow, Args{it.value(), token, window});
                 c.handle(Action::cancel);
@@ -175,8 +173,7 @@ void LayoutOverlayMode::showOverlay(std::optional<ScreensModel> screens,
         controller.m_stateManager.currentState = States::overlayOn;
 }
 
-QRectF LayoutOverlayMode::cellFrame(const QRectF &cell, const QRectF &visibleFrame,
-                                    const QRectF &mainFrame)
+QRectF LayoutOverlayMode::cellFrame(const QRectF &cell, const QRectF &visibleFrame, const QRectF &mainFrame)
 {
     const double x1 = cell.x(), y1 = cell.y(), x2 = cell.width(), y2 = cell.height();
     const double width = (x2 - x1) * visibleFrame.width();
@@ -186,8 +183,7 @@ QRectF LayoutOverlayMode::cellFrame(const QRectF &cell, const QRectF &visibleFra
     return {x, y, width, height};
 }
 
-void LayoutOverlayMode::moveClientWindow(const QRectF &cell,
-                                         const std::shared_ptr<WindowElementModel> &window)
+void LayoutOverlayMode::moveClientWindow(const QRectF &cell, const std::shared_ptr<WindowElementModel> &window)
 {
     const auto current = ScreensModel::currentScreen();
     const QRectF screenFrame = current ? current->frame : QRectF();

@@ -12,24 +12,20 @@
 #include "system/WindowElementModel.h"
 
 #include <QPointer>
+
 #include <limits>
 
 namespace tilvane {
 
-const QString MainController::activateOverlayKeyCodeKey =
-    ShortcutSettings::keyCodeKey(ShortcutSettings::Id::activateOverlay);
+const QString MainController::activateOverlayKeyCodeKey = ShortcutSettings::keyCodeKey(ShortcutSettings::Id::activateOverlay);
 const QString MainController::activateOverlayModifiersKey =
     ShortcutSettings::modifiersKey(ShortcutSettings::Id::activateOverlay);
-const QString MainController::moveResizeKeyCodeKey =
-    ShortcutSettings::keyCodeKey(ShortcutSettings::Id::moveResize);
-const QString MainController::moveResizeModifiersKey =
-    ShortcutSettings::modifiersKey(ShortcutSettings::Id::moveResize);
-const QString MainController::focusSwitcherKeyCodeKey =
-    ShortcutSettings::keyCodeKey(ShortcutSettings::Id::focusSwitcher);
+const QString MainController::moveResizeKeyCodeKey = ShortcutSettings::keyCodeKey(ShortcutSettings::Id::moveResize);
+const QString MainController::moveResizeModifiersKey = ShortcutSettings::modifiersKey(ShortcutSettings::Id::moveResize);
+const QString MainController::focusSwitcherKeyCodeKey = ShortcutSettings::keyCodeKey(ShortcutSettings::Id::focusSwitcher);
 const QString MainController::focusSwitcherModifiersKey =
     ShortcutSettings::modifiersKey(ShortcutSettings::Id::focusSwitcher);
-const QString &MainController::shortcutDidChangeNotification =
-    ShortcutSettings::shortcutDidChangeNotification;
+const QString &MainController::shortcutDidChangeNotification = ShortcutSettings::shortcutDidChangeNotification;
 const QString MainController::preferencesWillCloseNotification =
     QStringLiteral("preferencesWillCloseNotification");
 
@@ -67,14 +63,12 @@ std::optional<T> argument(const MainController::Arguments &arguments, size_t ind
     return std::nullopt;
 }
 
-std::shared_ptr<WindowElementModel> windowArgument(const MainController::Arguments &arguments,
-                                                   size_t index)
+std::shared_ptr<WindowElementModel> windowArgument(const MainController::Arguments &arguments, size_t index)
 {
     return argument<std::shared_ptr<WindowElementModel>>(arguments, index).value_or(nullptr);
 }
 
-std::optional<ScreensModel> screensArgument(const MainController::Arguments &arguments,
-                                            size_t index)
+std::optional<ScreensModel> screensArgument(const MainController::Arguments &arguments, size_t index)
 {
     if (auto screens = argument<ScreensModel>(arguments, index))
         return screens;
@@ -87,8 +81,7 @@ std::optional<ScreensModel> screensArgument(const MainController::Arguments &arg
 
 MainController::MainController(std::shared_ptr<GlobalEventBlocker> eventBlocker,
                                std::unique_ptr<PreferencesManaging> preferences, QObject *parent)
-    : QObject(parent), m_preferencesManager(std::move(preferences)),
-      m_eventBlocker(std::move(eventBlocker))
+    : QObject(parent), m_preferencesManager(std::move(preferences)), m_eventBlocker(std::move(eventBlocker))
 {
     m_layoutOverlay = std::make_unique<LayoutOverlayMode>(*this);
     m_focusSwitcher = std::make_unique<FocusSwitcherMode>(*this);
@@ -206,11 +199,9 @@ void MainController::registerShortcuts()
         if (main.keyCode == 0)
             continue;
         if (main.action == Action::activateOverlay)
-            m_shortcutManager.registerHotKey(quint32(main.keyCode), main.modifiers, main.action,
-                                             overlayCallback);
+            m_shortcutManager.registerHotKey(quint32(main.keyCode), main.modifiers, main.action, overlayCallback);
         else
-            m_shortcutManager.registerHotKey(quint32(main.keyCode), main.modifiers, main.action,
-                                             commonCallback);
+            m_shortcutManager.registerHotKey(quint32(main.keyCode), main.modifiers, main.action, commonCallback);
     }
 
     struct Secondary
@@ -308,18 +299,15 @@ bool MainController::isShowingOverlay() const
 {
     // An overlay of a layout without cells leaves the state normal but still
     // shows its legend and holds the keys: it counts as shown.
-    return m_stateManager.currentState != States::normal ||
-           !m_overlayWindowManager.overlayWindows().isEmpty();
+    return m_stateManager.currentState != States::normal || !m_overlayWindowManager.overlayWindows().isEmpty();
 }
 
-void MainController::showOverlay(std::optional<ScreensModel> screens,
-                                 std::shared_ptr<WindowElementModel> window)
+void MainController::showOverlay(std::optional<ScreensModel> screens, std::shared_ptr<WindowElementModel> window)
 {
     m_layoutOverlay->showOverlay(screens, std::move(window));
 }
 
-void MainController::moveClientWindow(const QRectF &frame,
-                                      const std::shared_ptr<WindowElementModel> &window)
+void MainController::moveClientWindow(const QRectF &frame, const std::shared_ptr<WindowElementModel> &window)
 {
     m_layoutOverlay->moveClientWindow(frame, window);
 }
@@ -375,8 +363,7 @@ void MainController::showPreferences()
     QPointer<MainController> self(this);
     m_preferencesCloseObservation = NotificationCenter::defaultCenter().addObserver(
         preferencesWillCloseNotification, this, [self](const Notification &) {
-            printLine(
-                QStringLiteral("Preferences close notification received; resuming shortcuts"));
+            printLine(QStringLiteral("Preferences close notification received; resuming shortcuts"));
             if (self)
                 self->resumeShortcuts();
         });
@@ -389,8 +376,8 @@ void MainController::showPreferences()
                     self->resumeShortcuts();
             });
     } else {
-        printLine(QStringLiteral("Preferences window not available to observe; relying on "
-                                 "notification to resume shortcuts"));
+        printLine(QStringLiteral(
+            "Preferences window not available to observe; relying on notification to resume shortcuts"));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QRectF>
+
 #include <any>
 #include <memory>
 #include <optional>
@@ -51,8 +52,8 @@ public:
 
     // `preferences` is the preferences window's manager, which the layer
     // above provides; the controller owns it.
-    MainController(std::shared_ptr<GlobalEventBlocker> eventBlocker,
-                   std::unique_ptr<PreferencesManaging> preferences, QObject *parent = nullptr);
+    MainController(std::shared_ptr<GlobalEventBlocker> eventBlocker, std::unique_ptr<PreferencesManaging> preferences,
+                   QObject *parent = nullptr);
     ~MainController() override;
 
     // The three main shortcuts, read from the settings at each access. A key
@@ -72,8 +73,7 @@ public:
     void handle(Action action, const Arguments &arguments = {});
     // Opens the layout overlay; with no window the frontmost one is captured,
     // with no screens token the window's own screen is found.
-    void showOverlay(std::optional<ScreensModel> screens,
-                     std::shared_ptr<WindowElementModel> window);
+    void showOverlay(std::optional<ScreensModel> screens, std::shared_ptr<WindowElementModel> window);
     // Shows the snap-target frame around an Accessibility rectangle.
     void showSnapTargetOverlay(const QRectF &frame);
     void showFocusSwitcher();
@@ -92,10 +92,7 @@ public:
     LayoutsManager &layoutsManager() { return m_layoutsManager; }
     StateManager &stateManager() { return m_stateManager; }
     GlobalEventBlocker *eventBlocker() const { return m_eventBlocker.get(); }
-    const std::shared_ptr<WindowElementModel> &moveResizeElement() const
-    {
-        return m_moveResizeElement;
-    }
+    const std::shared_ptr<WindowElementModel> &moveResizeElement() const { return m_moveResizeElement; }
     OverlayFrameWindowController *snapTargetOverlay() const { return m_snapTargetOverlay.get(); }
     FocusSwitcherMode &focusSwitcherMode() { return *m_focusSwitcher; }
     MoveResizeMode &moveResizeMode() { return *m_moveResize; }

@@ -5,9 +5,9 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
-#include "settings/HexColor.h"
 #include "settings/MoveResizeAppearanceKeys.h"
 #include "system/GlobalEventBlocker.h"
+#include "settings/HexColor.h"
 #include "system/OverlayFrameView.h"
 #include "system/OverlayFrameWindowController.h"
 #include "system/ScreensModel.h"
@@ -421,8 +421,8 @@ void MoveResizeMode::showSnapTargetOverlay(const QRectF &frame)
     const double width = storedWidth > 0 ? storedWidth : DefaultSnapTargetBorderWidth;
     const qint64 storedRadius = defaults.integerForKey(CornerRadiusKey);
     const double radius = storedRadius >= 1 ? double(storedRadius) : DefaultCornerRadius;
-    const bool glow = defaults.isBool(SnapTargetGlowKey) ? defaults.boolForKey(SnapTargetGlowKey)
-                                                         : Keys::defaultSnapTargetGlow;
+    const bool glow =
+        defaults.isBool(SnapTargetGlowKey) ? defaults.boolForKey(SnapTargetGlowKey) : Keys::defaultSnapTargetGlow;
 
     std::unique_ptr<OverlayFrameWindowController> &overlay = m_controller.m_snapTargetOverlay;
     if (overlay)

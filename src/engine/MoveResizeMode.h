@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/MoveResizeGeometry.h"
-#include "engine/WindowInfo.h"
 #include "settings/MoveResizeSettings.h"
+#include "engine/WindowInfo.h"
 
 #include <QList>
 #include <QObject>

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,10 +56,8 @@ void CompactLabelView::build()
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     Style s;
-    s.textBorderColor =
-        ViewSettings::color(Keys::textBorderColor, Keys::defaultTextBorderColor, white);
-    const auto background =
-        ViewSettings::color(Keys::textBackgroundColor, Keys::defaultTextBackgroundColor, QColor());
+    s.textBorderColor = ViewSettings::color(Keys::textBorderColor, Keys::defaultTextBorderColor, white);
+    const auto background = ViewSettings::color(Keys::textBackgroundColor, Keys::defaultTextBackgroundColor, QColor());
     s.textBackgroundColor = background.isValid() ? background : black;
     s.infoPlateColor = background.isValid() ? OverlayPainting::withOpacity(background, 0.85)
                                             : OverlayPainting::withOpacity(black, 0.4);
@@ -67,8 +66,7 @@ void CompactLabelView::build()
     s.textColor = text.isValid() ? text : QGuiApplication::palette().color(QPalette::WindowText);
     s.infoTextColor = text.isValid() ? text : white;
     s.textSize = ViewSettings::number(Keys::textSize, Keys::defaultTextSize);
-    s.textBorderRadius =
-        ViewSettings::number(Keys::textBorderRadius, Keys::defaultTextBorderRadius);
+    s.textBorderRadius = ViewSettings::number(Keys::textBorderRadius, Keys::defaultTextBorderRadius);
     s.isTextBold = ViewSettings::boolean(Keys::textBold, Keys::defaultTextBold);
     s.showWindowInfo = ViewSettings::boolean(Keys::showWindowInfo, Keys::defaultShowWindowInfo);
     m_style = s;
@@ -122,9 +120,8 @@ CompactLabelView::Layout CompactLabelView::layoutFor(const QSizeF &area) const
     if (hasAppName) {
         const QFontMetricsF metrics(m_appNameFont, this);
         const double natural = metrics.horizontalAdvance(*m_appName);
-        l.appNameText = natural > available
-                            ? metrics.elidedText(*m_appName, Qt::ElideRight, available)
-                            : *m_appName;
+        l.appNameText = natural > available ? metrics.elidedText(*m_appName, Qt::ElideRight, available)
+                                            : *m_appName;
         appName = QSizeF(std::min(natural, available), metrics.height());
     }
     if (hasTitle) {
@@ -143,17 +140,14 @@ CompactLabelView::Layout CompactLabelView::layoutFor(const QSizeF &area) const
     }
 
     const double stackWidth = std::max(badge.width(), plate.width());
-    const double stackHeight =
-        badge.height() + (l.hasInfoPlate ? kStackSpacing + plate.height() : 0.0);
+    const double stackHeight = badge.height() + (l.hasInfoPlate ? kStackSpacing + plate.height() : 0.0);
     const QSizeF chip(stackWidth + 2 * kChipPadding, stackHeight + 2 * kChipPadding);
-    l.chip = QRectF(
-        QPointF((area.width() - chip.width()) / 2.0, (area.height() - chip.height()) / 2.0), chip);
+    l.chip = QRectF(QPointF((area.width() - chip.width()) / 2.0, (area.height() - chip.height()) / 2.0), chip);
 
     const double midX = l.chip.center().x();
     l.badge = QRectF(QPointF(midX - badge.width() / 2.0, l.chip.top() + kChipPadding), badge);
     if (l.hasInfoPlate) {
-        l.infoPlate =
-            QRectF(QPointF(midX - plate.width() / 2.0, l.badge.bottom() + kStackSpacing), plate);
+        l.infoPlate = QRectF(QPointF(midX - plate.width() / 2.0, l.badge.bottom() + kStackSpacing), plate);
         double y = l.infoPlate.top() + kPaddingY;
         if (hasAppName) {
             l.appNameLine = QRectF(QPointF(midX - appName.width() / 2.0, y), appName);
@@ -205,14 +199,12 @@ void CompactLabelView::paintEvent(QPaintEvent *)
 
     if (!m_chipShadow.isNull())
         painter.drawImage(m_chipShadowTarget.translated(0, kChipShadowOffset), m_chipShadow);
-    OverlayPainting::fillRounded(painter, l.chip, radius * 1.2,
-                                 QColor(0, 0, 0, qRound(0.75 * 255)));
+    OverlayPainting::fillRounded(painter, l.chip, radius * 1.2, QColor(0, 0, 0, qRound(0.75 * 255)));
 
     OverlayPainting::fillRounded(painter, l.badge, radius, s.textBackgroundColor);
     painter.setFont(m_letterFont);
     painter.setPen(s.textColor);
-    painter.drawText(QPointF(l.badge.x() + kPaddingX, l.badge.y() + kPaddingY + m_letterAscent),
-                     m_label);
+    painter.drawText(QPointF(l.badge.x() + kPaddingX, l.badge.y() + kPaddingY + m_letterAscent), m_label);
     OverlayPainting::strokeOnEdge(painter, l.badge, radius, s.textBorderWidth, s.textBorderColor);
 
     if (!l.hasInfoPlate)
@@ -223,14 +215,12 @@ void CompactLabelView::paintEvent(QPaintEvent *)
     if (!l.appNameLine.isEmpty()) {
         painter.setFont(m_appNameFont);
         painter.setPen(OverlayPainting::withOpacity(s.infoTextColor, 0.95));
-        painter.drawText(QPointF(l.appNameLine.x(), l.appNameLine.y() + appMetrics.ascent()),
-                         l.appNameText);
+        painter.drawText(QPointF(l.appNameLine.x(), l.appNameLine.y() + appMetrics.ascent()), l.appNameText);
     }
     if (!l.titleLine.isEmpty()) {
         painter.setFont(m_titleFont);
         painter.setPen(OverlayPainting::withOpacity(s.infoTextColor, 0.65));
-        painter.drawText(QPointF(l.titleLine.x(), l.titleLine.y() + titleMetrics.ascent()),
-                         l.titleText);
+        painter.drawText(QPointF(l.titleLine.x(), l.titleLine.y() + titleMetrics.ascent()), l.titleText);
     }
 }
 

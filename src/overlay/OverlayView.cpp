@@ -1,9 +1,9 @@
 #include "overlay/OverlayView.h"
 
 #include "overlay/OverlayPainting.h"
+#include "settings/ViewSettings.h"
 #include "platform/Log.h"
 #include "settings/LayoutAppearanceKeys.h"
-#include "settings/ViewSettings.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -42,24 +42,18 @@ void OverlayView::build()
     using Keys = LayoutAppearanceKeys;
     const QColor yellow(255, 255, 0);
     Style s;
-    s.borderColor =
-        ViewSettings::color(Keys::overlayBorderColor, Keys::defaultOverlayBorderColor, yellow);
-    s.backgroundColor =
-        ViewSettings::color(Keys::overlayBackgroundColor, Keys::defaultOverlayBackgroundColor,
-                            OverlayPainting::withOpacity(yellow, 0.5));
+    s.borderColor = ViewSettings::color(Keys::overlayBorderColor, Keys::defaultOverlayBorderColor, yellow);
+    s.backgroundColor = ViewSettings::color(Keys::overlayBackgroundColor, Keys::defaultOverlayBackgroundColor,
+                                            OverlayPainting::withOpacity(yellow, 0.5));
     s.borderWidth = ViewSettings::number(Keys::overlayBorderWidth, Keys::defaultOverlayBorderWidth);
-    s.borderRadius =
-        ViewSettings::number(Keys::overlayBorderRadius, Keys::defaultOverlayBorderRadius);
-    s.textBorderColor =
-        ViewSettings::color(Keys::textBorderColor, Keys::defaultTextBorderColor, QColor(Qt::black));
-    s.textBackgroundColor =
-        ViewSettings::color(Keys::textBackgroundColor, Keys::defaultTextBackgroundColor, yellow);
+    s.borderRadius = ViewSettings::number(Keys::overlayBorderRadius, Keys::defaultOverlayBorderRadius);
+    s.textBorderColor = ViewSettings::color(Keys::textBorderColor, Keys::defaultTextBorderColor, QColor(Qt::black));
+    s.textBackgroundColor = ViewSettings::color(Keys::textBackgroundColor, Keys::defaultTextBackgroundColor, yellow);
     s.textBorderWidth = ViewSettings::number(Keys::textBorderWidth, Keys::defaultTextBorderWidth);
     s.textColor = ViewSettings::color(Keys::textColor, Keys::defaultTextColor,
                                       QGuiApplication::palette().color(QPalette::WindowText));
     s.textSize = ViewSettings::number(Keys::textSize, Keys::defaultTextSize);
-    s.textBorderRadius =
-        ViewSettings::number(Keys::textBorderRadius, Keys::defaultTextBorderRadius);
+    s.textBorderRadius = ViewSettings::number(Keys::textBorderRadius, Keys::defaultTextBorderRadius);
     s.labelPosition = ViewSettings::position(Keys::labelPosition, Keys::defaultLabelPosition);
     s.isTextBold = ViewSettings::boolean(Keys::isTextBold, Keys::defaultIsTextBold);
     m_style = s;
@@ -128,8 +122,7 @@ void OverlayView::paintEvent(QPaintEvent *)
     OverlayPainting::fillRounded(painter, badge, s.textBorderRadius, s.textBackgroundColor);
     painter.setFont(m_font);
     painter.setPen(s.textColor);
-    painter.drawText(QPointF(badge.x() + kBadgePaddingX, badge.y() + kBadgePaddingY + m_ascent),
-                     m_label);
+    painter.drawText(QPointF(badge.x() + kBadgePaddingX, badge.y() + kBadgePaddingY + m_ascent), m_label);
     OverlayPainting::strokeOnEdge(painter, badge, s.textBorderRadius, s.textBorderWidth,
                                   s.textBorderColor);
 

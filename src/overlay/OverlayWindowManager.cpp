@@ -12,6 +12,7 @@
 #include "settings/WindowSwitcherAppearanceKeys.h"
 
 #include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -29,8 +30,7 @@ QString formatNumber(double value)
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
     char buffer[64];
-    const auto format =
-        std::fabs(value) < 1e16 ? std::chars_format::fixed : std::chars_format::general;
+    const auto format = std::fabs(value) < 1e16 ? std::chars_format::fixed : std::chars_format::general;
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
     if (!text.contains(u'.') && !text.contains(u'e'))
@@ -106,10 +106,9 @@ void OverlayWindowManager::trimSpareWindows()
     if (Platform::hasCurrent())
         for (const ScreenInfo &screen : Platform::current().screens().screens())
             budget += kSpareScreenAreas * screen.frame.width() * screen.frame.height();
-    std::stable_sort(m_spareWindows.begin(), m_spareWindows.end(),
-                     [](const auto &a, const auto &b) {
-                         return qint64(a->width()) * a->height() < qint64(b->width()) * b->height();
-                     });
+    std::stable_sort(m_spareWindows.begin(), m_spareWindows.end(), [](const auto &a, const auto &b) {
+        return qint64(a->width()) * a->height() < qint64(b->width()) * b->height();
+    });
     double kept = 0;
     size_t count = 0;
     while (count < m_spareWindows.size() && count < kMaxSpareWindows) {
@@ -144,8 +143,8 @@ std::unique_ptr<View> OverlayWindowManager::takeSpareWindow(const std::optional<
 }
 
 template <typename View, typename Refill, typename... Args>
-std::unique_ptr<View> OverlayWindowManager::spareOrNewWindow(const std::optional<QSize> &size,
-                                                             Refill refill, const Args &...args)
+std::unique_ptr<View> OverlayWindowManager::spareOrNewWindow(const std::optional<QSize> &size, Refill refill,
+                                                             const Args &...args)
 {
     if (auto view = takeSpareWindow<View>(size)) {
         refill(*view);
@@ -167,8 +166,7 @@ void OverlayWindowManager::showShortcutsLegend(const QList<LegendRow> &entries, 
     if (entries.isEmpty())
         return;
     auto view = spareOrNewWindow<LayoutShortcutsLegendView>(
-        std::nullopt, [&](LayoutShortcutsLegendView &legend) { legend.setEntries(entries); },
-        entries);
+        std::nullopt, [&](LayoutShortcutsLegendView &legend) { legend.setEntries(entries); }, entries);
     const QSizeF size = view->sizeHint();
     const QRectF rect(frame.right() - size.width() - kLegendInset,
                       frame.bottom() - size.height() - kLegendInset, size.width(), size.height());
@@ -187,15 +185,13 @@ QRectF OverlayWindowManager::cellRect(double bottomLeftX, double bottomLeftY, do
                   (topRightY * h - 1.0) - bottom);
 }
 
-void OverlayWindowManager::showZoneOverlay(const QString &label, double bottomLeftX,
-                                           double bottomLeftY, double topRightX, double topRightY,
-                                           const QRectF &screenFrame)
+void OverlayWindowManager::showZoneOverlay(const QString &label, double bottomLeftX, double bottomLeftY,
+                                           double topRightX, double topRightY, const QRectF &screenFrame)
 {
     const QRectF rect = cellRect(bottomLeftX, bottomLeftY, topRightX, topRightY, screenFrame);
     printLine(QStringLiteral("OverlayWindowManager contentRect: ") + formatRect(rect));
     auto view = spareOrNewWindow<OverlayView>(
-        OverlayGeometry::windowGeometry(rect).size(),
-        [&](OverlayView &cell) { cell.setLabel(label); }, label);
+        OverlayGeometry::windowGeometry(rect).size(), [&](OverlayView &cell) { cell.setLabel(label); }, label);
     view->setObjectName(label);
     QWidget *window = addWindow(std::move(view), rect, baseLevel(), false);
     printLine(QStringLiteral("OverlayWindowManager frame: ") + formatRect(rect));
@@ -206,8 +202,7 @@ void OverlayWindowManager::showZoneOverlay(const QString &label, double bottomLe
 double OverlayWindowManager::labelTextSize()
 {
     using Keys = WindowSwitcherAppearanceKeys;
-    const double stored =
-        UserDefaults::standard().doubleForKey(QString::fromLatin1(Keys::textSize));
+    const double stored = UserDefaults::standard().doubleForKey(QString::fromLatin1(Keys::textSize));
     return stored > 0 ? std::min(stored, OverlayPainting::kMaxFontSize) : Keys::defaultTextSize;
 }
 
@@ -220,44 +215,37 @@ LabelPosition OverlayWindowManager::preferredLabelPosition()
     return labelPositionFromRawValue(raw).value_or(Keys::defaultLabelPosition);
 }
 
-void OverlayWindowManager::showWindowLabel(const QString &label,
-                                           const std::optional<VisibleWindowInfo> &info,
+void OverlayWindowManager::showWindowLabel(const QString &label, const std::optional<VisibleWindowInfo> &info,
                                            const QRectF &frame)
 {
     const double textSize = labelTextSize();
     const LabelPosition preferred = preferredLabelPosition();
-    const LabelPosition position =
-        chooseLabelPosition(label, preferred, info, frame, textSize, kLabelMargin);
+    const LabelPosition position = chooseLabelPosition(label, preferred, info, frame, textSize, kLabelMargin);
     const QRectF box = labelBox(position, frame, kLabelMargin, labelBoxSize(label, info, textSize));
 
     auto borderView = spareOrNewWindow<WindowBorderOverlay>(
-        OverlayGeometry::windowGeometry(frame).size(),
-        [](WindowBorderOverlay &view) { view.reloadSettings(); });
+        OverlayGeometry::windowGeometry(frame).size(), [](WindowBorderOverlay &view) { view.reloadSettings(); });
     QWidget *border = addWindow(std::move(borderView), frame, baseLevel(), false);
     const std::optional<QString> appName = info ? std::optional(info->appName) : std::nullopt;
-    const std::optional<QString> windowTitle =
-        info ? std::optional(info->windowTitle) : std::nullopt;
+    const std::optional<QString> windowTitle = info ? std::optional(info->windowTitle) : std::nullopt;
     auto chip = spareOrNewWindow<CompactLabelView>(
         OverlayGeometry::windowGeometry(box).size(),
-        [&](CompactLabelView &view) { view.setContent(label, appName, windowTitle); }, label,
-        appName, windowTitle);
+        [&](CompactLabelView &view) { view.setContent(label, appName, windowTitle); }, label, appName, windowTitle);
     QWidget *labelWindow = addWindow(std::move(chip), box, baseLevel() + 1, true);
     m_isOverlayVisible = true;
     show(border);
     show(labelWindow);
 }
 
-LabelPosition
-OverlayWindowManager::chooseLabelPosition(const QString &label, LabelPosition preferred,
-                                          const std::optional<VisibleWindowInfo> &info,
-                                          const QRectF &frame, double textSize, double margin)
+LabelPosition OverlayWindowManager::chooseLabelPosition(const QString &label, LabelPosition preferred,
+                                                        const std::optional<VisibleWindowInfo> &info,
+                                                        const QRectF &frame, double textSize, double margin)
 {
     const QSizeF size = labelBoxSize(label, info, textSize);
     for (LabelPosition candidate : labelPositionCandidates(preferred)) {
         const QRectF box = labelBox(candidate, frame, margin, size);
-        const bool overlaps =
-            std::any_of(m_occupiedLabelRects.cbegin(), m_occupiedLabelRects.cend(),
-                        [&](const QRectF &placed) { return intersects(box, placed); });
+        const bool overlaps = std::any_of(m_occupiedLabelRects.cbegin(), m_occupiedLabelRects.cend(),
+                                          [&](const QRectF &placed) { return intersects(box, placed); });
         const bool onScreen = isRectMostlyOnScreen(box);
         if (!overlaps && onScreen) {
             m_occupiedLabelRects.append(box);
@@ -273,32 +261,32 @@ std::array<LabelPosition, 9> OverlayWindowManager::labelPositionCandidates(Label
     using P = LabelPosition;
     switch (preferred) {
     case P::topLeft:
-        return {P::topLeft,    P::top,      P::leading, P::topRight,   P::center,
-                P::bottomLeft, P::trailing, P::bottom,  P::bottomRight};
+        return {P::topLeft, P::top, P::leading, P::topRight, P::center, P::bottomLeft, P::trailing, P::bottom,
+                P::bottomRight};
     case P::top:
-        return {P::top,      P::topLeft, P::topRight,   P::center,     P::leading,
-                P::trailing, P::bottom,  P::bottomLeft, P::bottomRight};
+        return {P::top, P::topLeft, P::topRight, P::center, P::leading, P::trailing, P::bottom, P::bottomLeft,
+                P::bottomRight};
     case P::topRight:
-        return {P::topRight,    P::top,     P::trailing, P::topLeft,   P::center,
-                P::bottomRight, P::leading, P::bottom,   P::bottomLeft};
+        return {P::topRight, P::top, P::trailing, P::topLeft, P::center, P::bottomRight, P::leading, P::bottom,
+                P::bottomLeft};
     case P::leading:
-        return {P::leading, P::topLeft,  P::bottomLeft, P::center,     P::top,
-                P::bottom,  P::trailing, P::topRight,   P::bottomRight};
+        return {P::leading, P::topLeft, P::bottomLeft, P::center, P::top, P::bottom, P::trailing, P::topRight,
+                P::bottomRight};
     case P::center:
-        return {P::center,  P::top,      P::bottom,     P::leading,    P::trailing,
-                P::topLeft, P::topRight, P::bottomLeft, P::bottomRight};
+        return {P::center, P::top, P::bottom, P::leading, P::trailing, P::topLeft, P::topRight, P::bottomLeft,
+                P::bottomRight};
     case P::trailing:
-        return {P::trailing, P::topRight, P::bottomRight, P::center,    P::top,
-                P::bottom,   P::leading,  P::topLeft,     P::bottomLeft};
+        return {P::trailing, P::topRight, P::bottomRight, P::center, P::top, P::bottom, P::leading, P::topLeft,
+                P::bottomLeft};
     case P::bottomLeft:
-        return {P::bottomLeft, P::bottom,   P::leading, P::bottomRight, P::center,
-                P::topLeft,    P::trailing, P::top,     P::topRight};
+        return {P::bottomLeft, P::bottom, P::leading, P::bottomRight, P::center, P::topLeft, P::trailing, P::top,
+                P::topRight};
     case P::bottom:
-        return {P::bottom,   P::bottomLeft, P::bottomRight, P::center,  P::leading,
-                P::trailing, P::top,        P::topLeft,     P::topRight};
+        return {P::bottom, P::bottomLeft, P::bottomRight, P::center, P::leading, P::trailing, P::top, P::topLeft,
+                P::topRight};
     case P::bottomRight:
-        return {P::bottomRight, P::bottom,  P::trailing, P::bottomLeft, P::center,
-                P::topRight,    P::leading, P::top,      P::topLeft};
+        return {P::bottomRight, P::bottom, P::trailing, P::bottomLeft, P::center, P::topRight, P::leading, P::top,
+                P::topLeft};
     }
     return allLabelPositions;
 }
@@ -319,12 +307,10 @@ bool OverlayWindowManager::isRectMostlyOnScreen(const QRectF &rect)
     return false;
 }
 
-QSizeF OverlayWindowManager::labelBoxSize(const QString &label,
-                                          const std::optional<VisibleWindowInfo> &info,
+QSizeF OverlayWindowManager::labelBoxSize(const QString &label, const std::optional<VisibleWindowInfo> &info,
                                           double textSize)
 {
-    const double size =
-        std::isnan(textSize) ? 0.0 : std::clamp(textSize, 0.0, OverlayPainting::kMaxFontSize);
+    const double size = std::isnan(textSize) ? 0.0 : std::clamp(textSize, 0.0, OverlayPainting::kMaxFontSize);
     int n = graphemeCount(label);
     if (info)
         n = std::max({n, graphemeCount(info->appName), graphemeCount(info->windowTitle)});
@@ -383,8 +369,8 @@ QList<QWidget *> OverlayWindowManager::overlayWindows() const
     return windows;
 }
 
-QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const QRectF &rect,
-                                         int level, bool hasShadow)
+QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const QRectF &rect, int level,
+                                         bool hasShadow)
 {
     if (!window->windowHandle()) {
         // A new window; a spare one was set up when it was made.

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "settings/LabelPosition.h"
 #include "overlay/LegendRow.h"
 #include "overlay/VisibleWindowInfo.h"
-#include "settings/LabelPosition.h"
 
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -47,8 +48,8 @@ public:
     // Shows one layout cell: the fractions of a layout window (0 ... 1 of
     // `screenFrame`, the visible frame of the screen drawn on), inset by one
     // point on every side.
-    void showZoneOverlay(const QString &label, double bottomLeftX, double bottomLeftY,
-                         double topRightX, double topRightY, const QRectF &screenFrame);
+    void showZoneOverlay(const QString &label, double bottomLeftX, double bottomLeftY, double topRightX,
+                         double topRightY, const QRectF &screenFrame);
     // Shows a border over the window at `frame` and its letter chip where
     // chooseLabelPosition() puts it.
     void showWindowLabel(const QString &label, const std::optional<VisibleWindowInfo> &info,
@@ -57,8 +58,8 @@ public:
     // `frame` meets no earlier box and lies mostly on a screen; `preferred`
     // when none does. Records the chosen box.
     LabelPosition chooseLabelPosition(const QString &label, LabelPosition preferred,
-                                      const std::optional<VisibleWindowInfo> &info,
-                                      const QRectF &frame, double textSize, double margin);
+                                      const std::optional<VisibleWindowInfo> &info, const QRectF &frame,
+                                      double textSize, double margin);
 
     // The nine positions to try for `preferred`, in order, `preferred` first.
     static std::array<LabelPosition, 9> labelPositionCandidates(LabelPosition preferred);
@@ -69,11 +70,10 @@ public:
     static QSizeF labelBoxSize(const QString &label, const std::optional<VisibleWindowInfo> &info,
                                double textSize);
     // The box of `size` at `position` on `frame`, `margin` from its edges.
-    static QRectF labelBox(LabelPosition position, const QRectF &frame, double margin,
-                           const QSizeF &size);
+    static QRectF labelBox(LabelPosition position, const QRectF &frame, double margin, const QSizeF &size);
     // The cell of a layout window's fractions on `screenFrame`.
-    static QRectF cellRect(double bottomLeftX, double bottomLeftY, double topRightX,
-                           double topRightY, const QRectF &screenFrame);
+    static QRectF cellRect(double bottomLeftX, double bottomLeftY, double topRightX, double topRightY,
+                           const QRectF &screenFrame);
     // The text size a chip's box is computed for: "wsTextSize" when above 0,
     // else 64.
     static double labelTextSize();
@@ -97,16 +97,14 @@ private:
 
     // Sets up `window` as a click-through overlay at `rect` and `level`,
     // records it and returns it (not shown yet).
-    QWidget *addWindow(std::unique_ptr<QWidget> window, const QRectF &rect, int level,
-                       bool hasShadow);
+    QWidget *addWindow(std::unique_ptr<QWidget> window, const QRectF &rect, int level, bool hasShadow);
     void show(QWidget *window);
     // A spare window of this kind, one of `size` if there is one; nullptr when none is left.
     template <typename View>
     std::unique_ptr<View> takeSpareWindow(const std::optional<QSize> &size);
     // A spare window given its new content by `refill`, or a new one made from `args`.
     template <typename View, typename Refill, typename... Args>
-    std::unique_ptr<View> spareOrNewWindow(const std::optional<QSize> &size, Refill refill,
-                                           const Args &...args);
+    std::unique_ptr<View> spareOrNewWindow(const std::optional<QSize> &size, Refill refill, const Args &...args);
     // Drops the largest spare windows beyond the budget.
     void trimSpareWindows();
 

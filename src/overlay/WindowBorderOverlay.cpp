@@ -24,9 +24,8 @@ void WindowBorderOverlay::build()
     using Keys = WindowSwitcherAppearanceKeys;
     const QColor blue(Qt::blue);
     m_style.borderColor = ViewSettings::color(Keys::borderColor, Keys::defaultBorderColor, blue);
-    m_style.backgroundColor =
-        ViewSettings::color(Keys::backgroundColor, Keys::defaultBackgroundColor,
-                            OverlayPainting::withOpacity(blue, 0.5));
+    m_style.backgroundColor = ViewSettings::color(Keys::backgroundColor, Keys::defaultBackgroundColor,
+                                                  OverlayPainting::withOpacity(blue, 0.5));
     m_style.borderWidth = ViewSettings::number(Keys::borderWidth, Keys::defaultBorderWidth);
     m_style.borderRadius = ViewSettings::number(Keys::borderRadius, Keys::defaultBorderRadius);
 }

@@ -10,8 +10,8 @@
 #include "preferences/LayoutTableView.h"
 #include "preferences/LayoutsTableModel.h"
 #include "preferences/PreferencesStyle.h"
-#include "preferences/ThumbnailImageView.h"
 #include "settings/ShortcutSettings.h"
+#include "preferences/ThumbnailImageView.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -185,8 +185,7 @@ void LayoutsPreferencesViewController::loadView()
                            this);
     tip->setObjectName(QStringLiteral("tip"));
     tip->setWordWrap(true);
-    tip->setFont(
-        PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale, QFont::Normal));
+    tip->setFont(PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale, QFont::Normal));
     PreferencesStyle::useSecondaryStyle(tip);
     QSizePolicy tipPolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     tipPolicy.setHeightForWidth(true);
@@ -497,8 +496,7 @@ QWidget *LayoutsPreferencesViewController::sectionHeaderView(const QString &titl
 
         auto *label = new QLabel(view);
         label->setObjectName(QStringLiteral("title"));
-        label->setFont(PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale,
-                                                    QFont::DemiBold));
+        label->setFont(PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale, QFont::DemiBold));
         PreferencesStyle::useSecondaryStyle(label);
         row->addWidget(label, 0, Qt::AlignVCenter);
         row->addStretch();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
 #include <memory>
 
 class QCloseEvent;

@@ -1,15 +1,15 @@
 #include "preferences/ShortcutPreferencesView.h"
 
-#include "appearance/CloseKeyWindow.h"
 #include "platform/KeyTap.h"
 #include "platform/ModifierKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/VirtualKeys.h"
+#include "appearance/CloseKeyWindow.h"
 #include "preferences/CloseBar.h"
+#include "settings/KeyboardLayoutProfile.h"
 #include "preferences/PreferencesStyle.h"
 #include "preferences/ShortcutPreferencesViewModel.h"
 #include "preferences/ShortcutRowView.h"
-#include "settings/KeyboardLayoutProfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,8 +176,7 @@ QWidget *ShortcutPreferencesView::makeHeader()
 
     m_resetButton = new QPushButton(QStringLiteral("Reset All Shortcuts"), header);
     m_resetButton->setObjectName(QStringLiteral("resetAllShortcutsButton"));
-    m_resetButton->setFont(
-        PreferencesStyle::scaledFont(m_resetButton->font(), PreferencesStyle::captionScale));
+    m_resetButton->setFont(PreferencesStyle::scaledFont(m_resetButton->font(), PreferencesStyle::captionScale));
     m_resetButton->setAutoDefault(false);
     connect(m_resetButton, &QPushButton::clicked, this,
             &ShortcutPreferencesView::presentResetConfirmation);

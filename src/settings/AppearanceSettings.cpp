@@ -56,12 +56,10 @@ FocusSwitcherDisplayMode AppearanceSettings::displayMode(const QString &key,
     const UserDefaults &d = UserDefaults::standard();
     if (!d.isString(key))
         return defaultValue;
-    return focusSwitcherDisplayModeFromRawValue(d.string(key).value_or(QString()))
-        .value_or(defaultValue);
+    return focusSwitcherDisplayModeFromRawValue(d.string(key).value_or(QString())).value_or(defaultValue);
 }
 
-QColor AppearanceSettings::color(const QString &key, const QString &defaultHex,
-                                 const QColor &fallback)
+QColor AppearanceSettings::color(const QString &key, const QString &defaultHex, const QColor &fallback)
 {
     return HexColor::fromHex(text(key, defaultHex), fallback);
 }

@@ -22,8 +22,7 @@ struct AppearanceSettings final
     static bool flag(const QString &key, bool defaultValue);
     // A stored text that names no case reads as the default too.
     static LabelPosition labelPosition(const QString &key, LabelPosition defaultValue);
-    static FocusSwitcherDisplayMode displayMode(const QString &key,
-                                                FocusSwitcherDisplayMode defaultValue);
+    static FocusSwitcherDisplayMode displayMode(const QString &key, FocusSwitcherDisplayMode defaultValue);
     // The colour of the setting's hex text (as text() reads it), or
     // `fallback` when that text gives no colour.
     static QColor color(const QString &key, const QString &defaultHex, const QColor &fallback);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <array>
 #include <optional>
 
@@ -8,8 +9,7 @@ namespace tilvane {
 
 // What the focus switcher shows when it opens. Stored under
 // "fsDefaultDisplayMode" as its raw value.
-enum class FocusSwitcherDisplayMode
-{
+enum class FocusSwitcherDisplayMode {
     framesAndLabels, // "frames": a border and a letter label on each window
     windowList,      // "list": the "All Windows" list panel
 };

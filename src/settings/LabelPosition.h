@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <array>
 #include <optional>
 
@@ -9,8 +10,7 @@ namespace tilvane {
 // Where a badge, label or panel sits on a rectangle. Leading is always the
 // left edge and trailing the right edge. Stored as its raw value, the case
 // name; the declaration order is the order of every picker that offers them.
-enum class LabelPosition
-{
+enum class LabelPosition {
     topLeft,
     top,
     topRight,

@@ -38,8 +38,7 @@ struct WindowSwitcherAppearanceKeys final
     static constexpr bool defaultTextBold = true;
     static constexpr LabelPosition defaultLabelPosition = LabelPosition::topLeft;
     static constexpr bool defaultShowWindowInfo = true;
-    static constexpr FocusSwitcherDisplayMode defaultDisplayModeValue =
-        FocusSwitcherDisplayMode::framesAndLabels;
+    static constexpr FocusSwitcherDisplayMode defaultDisplayModeValue = FocusSwitcherDisplayMode::framesAndLabels;
 };
 
 } // namespace tilvane

@@ -3,15 +3,16 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
-#include "settings/HexColor.h"
 #include "settings/MoveResizeAppearanceKeys.h"
 #include "system/GeometryText.h"
+#include "settings/HexColor.h"
 #include "system/OverlayFrameView.h"
 #include "system/OverlayFrameWindowController.h"
 #include "system/ScreensModel.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+
 #include <cmath>
 
 namespace tilvane {
@@ -40,17 +41,15 @@ std::optional<AXValue> copyAXAttribute(const AXElement &element, const QString &
     AXValue value;
     const int error = access().copyAttribute(element, attribute, value);
     if (error != AXError::Success || std::holds_alternative<std::monostate>(value)) {
-        printLine(
-            QStringLiteral("Hubo un problema al obtener el valor del atributo especificado: ") +
-            attribute + QStringLiteral(" (código de error ") + QString::number(error) +
-            QStringLiteral(")"));
+        printLine(QStringLiteral("Hubo un problema al obtener el valor del atributo especificado: ") + attribute +
+                  QStringLiteral(" (código de error ") + QString::number(error) + QStringLiteral(")"));
         return std::nullopt;
     }
     return value;
 }
 
 // Reads an attribute silently; nothing on any error.
-template <typename T>
+template<typename T>
 std::optional<T> readQuietly(const AXElement &element, const QString &attribute)
 {
     AXValue value;
@@ -66,8 +65,7 @@ std::optional<T> readQuietly(const AXElement &element, const QString &attribute)
 bool WindowElementModel::framesMatch(const QRectF &a, const QRectF &b)
 {
     return std::abs(a.x() - b.x()) < frameTolerance && std::abs(a.y() - b.y()) < frameTolerance &&
-           std::abs(a.width() - b.width()) < frameTolerance &&
-           std::abs(a.height() - b.height()) < frameTolerance;
+           std::abs(a.width() - b.width()) < frameTolerance && std::abs(a.height() - b.height()) < frameTolerance;
 }
 
 std::shared_ptr<WindowElementModel> WindowElementModel::create()
@@ -151,8 +149,8 @@ void WindowElementModel::captureFocusedWindow()
 
 void WindowElementModel::setWindowRect(const QRectF &rect)
 {
-    printLine(QStringLiteral("rect origin: ") + GeometryText::point(rect.topLeft()) +
-              QStringLiteral(", rect size: ") + GeometryText::size(rect.size()));
+    printLine(QStringLiteral("rect origin: ") + GeometryText::point(rect.topLeft()) + QStringLiteral(", rect size: ") +
+              GeometryText::size(rect.size()));
     m_windowPosition = rect.topLeft();
     m_windowSize = rect.size();
     applyRectOnMain(rect);
@@ -213,15 +211,12 @@ void WindowElementModel::setupObserver()
             pid,
             [weak](const AXElement &, const QString &notification) {
                 if (auto model = weak.lock())
-                    model->post([notification](WindowElementModel &m) {
-                        m.handleNotification(notification);
-                    });
+                    model->post([notification](WindowElementModel &m) { m.handleNotification(notification); });
             },
             error);
     }
     if (error != AXError::Success || !observer) {
-        printLine(QStringLiteral("Failed to create AXObserver with error: ") +
-                  QString::number(error));
+        printLine(QStringLiteral("Failed to create AXObserver with error: ") + QString::number(error));
         return;
     }
     m_axObserver = std::move(observer);
@@ -290,11 +285,10 @@ void WindowElementModel::placeOverlay(bool create)
 {
     const SelectionStyle style = selectionStyle();
     if (m_overlayController)
-        m_overlayController->overlayView()->setStyle(style.color, style.borderWidth,
-                                                     style.cornerRadius, style.glow);
+        m_overlayController->overlayView()->setStyle(style.color, style.borderWidth, style.cornerRadius, style.glow);
     else if (create)
-        m_overlayController = std::make_unique<OverlayFrameWindowController>(
-            style.color, style.borderWidth, style.cornerRadius, style.glow);
+        m_overlayController = std::make_unique<OverlayFrameWindowController>(style.color, style.borderWidth,
+                                                                             style.cornerRadius, style.glow);
     else
         return;
     m_overlayController->setFrame(axToCocoa(*windowRect()));
@@ -304,15 +298,13 @@ WindowElementModel::SelectionStyle WindowElementModel::selectionStyle()
 {
     const UserDefaults &defaults = UserDefaults::standard();
     SelectionStyle style;
-    style.color =
-        HexColor::fromHex(defaults.string(SelectionColorKey).value_or(DefaultSelectionColor),
-                          OverlayFrameView::defaultBorderColor());
+    style.color = HexColor::fromHex(defaults.string(SelectionColorKey).value_or(DefaultSelectionColor),
+                                    OverlayFrameView::defaultBorderColor());
     const double width = defaults.doubleForKey(SelectionBorderWidthKey);
     style.borderWidth = width > 0 ? width : DefaultBorderWidth;
     const qint64 radius = defaults.integerForKey(CornerRadiusKey);
     style.cornerRadius = radius > 0 ? double(radius) : DefaultCornerRadius;
-    style.glow = defaults.isBool(SelectionGlowKey) ? defaults.boolForKey(SelectionGlowKey)
-                                                   : Keys::defaultSelectionGlow;
+    style.glow = defaults.isBool(SelectionGlowKey) ? defaults.boolForKey(SelectionGlowKey) : Keys::defaultSelectionGlow;
     return style;
 }
 
@@ -328,8 +320,8 @@ void WindowElementModel::post(std::function<void(WindowElementModel &)> task)
 {
     // The application is the context: the task itself keeps the model alive.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self = shared_from_this(), task = std::move(task)] { task(*self); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [self = shared_from_this(), task = std::move(task)] { task(*self); },
+        Qt::QueuedConnection);
 }
 
 } // namespace tilvane

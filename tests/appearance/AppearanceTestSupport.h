@@ -1,10 +1,10 @@
 #pragma once
 
 #include "appearance/AppearancePaneFrame.h"
+#include "settings/AppearanceSettings.h"
 #include "appearance/ColorRow.h"
 #include "appearance/SliderRow.h"
 #include "appearance/ToggleRow.h"
-#include "settings/AppearanceSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,16 +1,18 @@
+#include "settings/FocusSwitcherDisplayMode.h"
 #include "appearance/MoveResizeTheme.h"
 #include "appearance/ReferenceDate.h"
 #include "appearance/SwitcherTheme.h"
 #include "appearance/Theme.h"
 #include "appearance/ThemeLibrary.h"
-#include "settings/FocusSwitcherDisplayMode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <cmath>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <limits>
 
 using namespace tilvane;
@@ -92,8 +94,8 @@ template <typename Record> QJsonObject encodedObject(const Record &record)
     return QJsonDocument::fromJson(*data).array().at(0).toObject();
 }
 
-template <typename Record>
-std::optional<QList<Record>> decodeObjects(const QJsonArray &array, QString *error = nullptr)
+template <typename Record> std::optional<QList<Record>> decodeObjects(const QJsonArray &array,
+                                                                      QString *error = nullptr)
 {
     return ThemeLibrary<Record>::decode(QJsonDocument(array).toJson(QJsonDocument::Compact), error);
 }
@@ -124,44 +126,20 @@ TEST(ThemeRecordsTest, EveryFamilyRoundTripsExactly)
 
 TEST(ThemeRecordsTest, KeysAreTheFieldNamesAndNotesOnlyWhenPresent)
 {
-    const QStringList themeKeys{"id",
-                                "name",
-                                "overlayBorderColorHex",
-                                "overlayBackgroundColorHex",
-                                "overlayBorderWidth",
-                                "overlayBorderRadius",
-                                "textBorderColorHex",
-                                "textBackgroundColorHex",
-                                "textBorderWidth",
-                                "textColorHex",
-                                "textSize",
-                                "textBorderRadius",
-                                "isTextBold",
-                                "labelPositionRaw",
-                                "createdAt",
-                                "updatedAt",
-                                "notes"};
+    const QStringList themeKeys{"id", "name", "overlayBorderColorHex", "overlayBackgroundColorHex",
+                                "overlayBorderWidth", "overlayBorderRadius", "textBorderColorHex",
+                                "textBackgroundColorHex", "textBorderWidth", "textColorHex", "textSize",
+                                "textBorderRadius", "isTextBold", "labelPositionRaw", "createdAt",
+                                "updatedAt", "notes"};
     EXPECT_EQ(Theme::codingKeys(), themeKeys);
     QStringList switcherKeys = themeKeys;
     switcherKeys.insert(14, "showWindowInfo");
     switcherKeys.insert(15, "defaultDisplayModeRaw");
     EXPECT_EQ(SwitcherTheme::codingKeys(), switcherKeys);
-    const QStringList moveResizeKeys{"id",
-                                     "name",
-                                     "selectionColorHex",
-                                     "selectionBorderWidth",
-                                     "selectionGlow",
-                                     "snapTargetColorHex",
-                                     "snapTargetBorderWidth",
-                                     "snapTargetGlow",
-                                     "cornerRadius",
-                                     "snapEnabled",
-                                     "snapThreshold",
-                                     "snapResistance",
-                                     "moveStep",
-                                     "createdAt",
-                                     "updatedAt",
-                                     "notes"};
+    const QStringList moveResizeKeys{"id", "name", "selectionColorHex", "selectionBorderWidth",
+                                     "selectionGlow", "snapTargetColorHex", "snapTargetBorderWidth",
+                                     "snapTargetGlow", "cornerRadius", "snapEnabled", "snapThreshold",
+                                     "snapResistance", "moveStep", "createdAt", "updatedAt", "notes"};
     EXPECT_EQ(MoveResizeTheme::codingKeys(), moveResizeKeys);
 
     // No notes: no "notes" key at all (never null).
@@ -199,8 +177,7 @@ TEST(ThemeRecordsTest, ValuesAreWrittenInTheirJsonForms)
 
 TEST(ThemeRecordsTest, DatesCountSecondsFromTheStartOf2001)
 {
-    EXPECT_EQ(ReferenceDate::toDateTime(0).toUTC(),
-              QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(ReferenceDate::toDateTime(0).toUTC(), QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(ReferenceDate::fromDateTime(QDateTime(QDate(2025, 3, 5), QTime(12, 0), Qt::UTC)),
               762868800.0);
     const double now = ReferenceDate::now();
@@ -258,25 +235,23 @@ TEST_P(ThemeDecodeTest, ReadsOrRejectsTheWholeLibrary)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThemeDecodeTest,
-    ::testing::Values(
-        DecodeCase{"missing updatedAt", "updatedAt", QJsonValue(QJsonValue::Undefined), false},
-        DecodeCase{"missing name", "name", QJsonValue(QJsonValue::Undefined), false},
-        DecodeCase{"missing createdAt", "createdAt", QJsonValue(QJsonValue::Undefined), false},
-        DecodeCase{"null name", "name", QJsonValue(QJsonValue::Null), false},
-        DecodeCase{"bold as 1", "isTextBold", QJsonValue(1), false},
-        DecodeCase{"size as text", "textSize", QJsonValue("28"), false},
-        DecodeCase{"size as integer", "textSize", QJsonValue(28), true},
-        DecodeCase{"date as text", "createdAt", QJsonValue("2025-01-01"), false},
-        DecodeCase{"id not a UUID", "id", QJsonValue("not-a-uuid"), false},
-        DecodeCase{"id in braces", "id", QJsonValue("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"),
-                   false},
-        DecodeCase{"id as number", "id", QJsonValue(7), false},
-        DecodeCase{"id lower case", "id", QJsonValue("6f9619ff-8b86-d011-b42d-00c04fc964ff"), true},
-        DecodeCase{"unknown position", "labelPositionRaw", QJsonValue("Nowhere"), true},
-        DecodeCase{"notes missing", "notes", QJsonValue(QJsonValue::Undefined), true},
-        DecodeCase{"notes null", "notes", QJsonValue(QJsonValue::Null), true},
-        DecodeCase{"notes as number", "notes", QJsonValue(3), false},
-        DecodeCase{"extra key", "favourite", QJsonValue(true), true}),
+    ::testing::Values(DecodeCase{"missing updatedAt", "updatedAt", QJsonValue(QJsonValue::Undefined), false},
+                      DecodeCase{"missing name", "name", QJsonValue(QJsonValue::Undefined), false},
+                      DecodeCase{"missing createdAt", "createdAt", QJsonValue(QJsonValue::Undefined), false},
+                      DecodeCase{"null name", "name", QJsonValue(QJsonValue::Null), false},
+                      DecodeCase{"bold as 1", "isTextBold", QJsonValue(1), false},
+                      DecodeCase{"size as text", "textSize", QJsonValue("28"), false},
+                      DecodeCase{"size as integer", "textSize", QJsonValue(28), true},
+                      DecodeCase{"date as text", "createdAt", QJsonValue("2025-01-01"), false},
+                      DecodeCase{"id not a UUID", "id", QJsonValue("not-a-uuid"), false},
+                      DecodeCase{"id in braces", "id", QJsonValue("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"), false},
+                      DecodeCase{"id as number", "id", QJsonValue(7), false},
+                      DecodeCase{"id lower case", "id", QJsonValue("6f9619ff-8b86-d011-b42d-00c04fc964ff"), true},
+                      DecodeCase{"unknown position", "labelPositionRaw", QJsonValue("Nowhere"), true},
+                      DecodeCase{"notes missing", "notes", QJsonValue(QJsonValue::Undefined), true},
+                      DecodeCase{"notes null", "notes", QJsonValue(QJsonValue::Null), true},
+                      DecodeCase{"notes as number", "notes", QJsonValue(3), false},
+                      DecodeCase{"extra key", "favourite", QJsonValue(true), true}),
     [](const ::testing::TestParamInfo<DecodeCase> &info) {
         std::string name = info.param.label;
         for (char &ch : name)
@@ -307,8 +282,7 @@ TEST(ThemeRecordsTest, NotesAndExtraKeysReadAsSpecified)
     o.insert("id", "6f9619ff-8b86-d011-b42d-00c04fc964ff");
     decoded = decodeObjects<Theme>({o});
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(encodedObject(decoded->at(0)).value("id").toString(),
-              "6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    EXPECT_EQ(encodedObject(decoded->at(0)).value("id").toString(), "6F9619FF-8B86-D011-B42D-00C04FC964FF");
 }
 
 TEST(ThemeRecordsTest, CornerRadiusMustBeAWholeNumber)
@@ -374,8 +348,7 @@ TEST(ThemeRecordsTest, DisplayModeRawValuesAreExact)
     EXPECT_EQ(rawValue(FocusSwitcherDisplayMode::framesAndLabels), "frames");
     EXPECT_EQ(rawValue(FocusSwitcherDisplayMode::windowList), "list");
     EXPECT_EQ(focusSwitcherDisplayModeFromRawValue("list"), FocusSwitcherDisplayMode::windowList);
-    EXPECT_EQ(focusSwitcherDisplayModeFromRawValue("frames"),
-              FocusSwitcherDisplayMode::framesAndLabels);
+    EXPECT_EQ(focusSwitcherDisplayModeFromRawValue("frames"), FocusSwitcherDisplayMode::framesAndLabels);
     EXPECT_FALSE(focusSwitcherDisplayModeFromRawValue("List"));
     EXPECT_FALSE(focusSwitcherDisplayModeFromRawValue(" list"));
     EXPECT_FALSE(focusSwitcherDisplayModeFromRawValue(""));

@@ -2,8 +2,8 @@
 
 #include "engine/LayoutsManager.h"
 #include "engine/MainController.h"
-#include "overlay/OverlayView.h"
 #include "preferences/PreferencesManager.h"
+#include "overlay/OverlayView.h"
 #include "support/FakePlatformTest.h"
 #include "system/GlobalEventBlocker.h"
 

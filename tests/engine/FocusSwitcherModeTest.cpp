@@ -1,12 +1,12 @@
 #include "engine/FocusSwitcherMode.h"
 
 #include "engine/MainController.h"
+#include "preferences/PreferencesManager.h"
 #include "overlay/CompactLabelView.h"
 #include "overlay/OverlayGeometry.h"
 #include "overlay/SwitcherPanelWindow.h"
 #include "overlay/WindowBorderOverlay.h"
 #include "platform/VirtualKeys.h"
-#include "preferences/PreferencesManager.h"
 #include "support/FakePlatformTest.h"
 #include "system/GlobalEventBlocker.h"
 #include "system/KeyCapturePanel.h"

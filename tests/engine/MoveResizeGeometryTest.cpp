@@ -1,8 +1,8 @@
 #include "engine/MoveResizeGeometry.h"
 
+#include "settings/MoveResizeSettings.h"
 #include "platform/KeyTap.h"
 #include "platform/UserDefaults.h"
-#include "settings/MoveResizeSettings.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -6,8 +6,8 @@
 #include "preferences/LayoutCellView.h"
 #include "preferences/LayoutRowPasteboard.h"
 #include "preferences/LayoutsTableModel.h"
-#include "preferences/ThumbnailImageView.h"
 #include "settings/ShortcutSettings.h"
+#include "preferences/ThumbnailImageView.h"
 #include "support/FakePlatformTest.h"
 
 #include <QApplication>

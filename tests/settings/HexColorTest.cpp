@@ -30,23 +30,24 @@ TEST_P(HexColorRead, Reads)
     EXPECT_EQ(color->alpha(), c.a) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HexColorRead,
-                         ::testing::Values(ReadCase{"#0A84FFCC", true, 0x0A, 0x84, 0xFF, 0xCC},
-                                           ReadCase{"0A84FFCC", true, 0x0A, 0x84, 0xFF, 0xCC},
-                                           ReadCase{"  #0A84FFCC; ", true, 0x0A, 0x84, 0xFF, 0xCC},
-                                           ReadCase{"#0a84ffcc", true, 0x0A, 0x84, 0xFF, 0xCC},
-                                           ReadCase{"#0A84FF", true, 0x0A, 0x84, 0xFF, 0xFF},
-                                           ReadCase{"FF0000", true, 0xFF, 0, 0, 0xFF},
-                                           ReadCase{"#80FF0000", true, 0x80, 0xFF, 0x00, 0x00},
-                                           ReadCase{"#8000C0FF", true, 0x80, 0x00, 0xC0, 0xFF},
-                                           ReadCase{"GGGGGG", true, 0, 0, 0, 0xFF},
-                                           ReadCase{"12345G", true, 0x01, 0x23, 0x45, 0xFF},
-                                           ReadCase{"0x123456", true, 0x00, 0x12, 0x34, 0x56},
-                                           ReadCase{"#ABC", false, 0, 0, 0, 0},
-                                           ReadCase{"#0A84FFCC1", false, 0, 0, 0, 0},
-                                           ReadCase{"", false, 0, 0, 0, 0},
-                                           ReadCase{"#", false, 0, 0, 0, 0},
-                                           ReadCase{"#0A 84F", true, 0, 0, 0x0A, 0xFF}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HexColorRead,
+    ::testing::Values(ReadCase{"#0A84FFCC", true, 0x0A, 0x84, 0xFF, 0xCC},
+                      ReadCase{"0A84FFCC", true, 0x0A, 0x84, 0xFF, 0xCC},
+                      ReadCase{"  #0A84FFCC; ", true, 0x0A, 0x84, 0xFF, 0xCC},
+                      ReadCase{"#0a84ffcc", true, 0x0A, 0x84, 0xFF, 0xCC},
+                      ReadCase{"#0A84FF", true, 0x0A, 0x84, 0xFF, 0xFF},
+                      ReadCase{"FF0000", true, 0xFF, 0, 0, 0xFF},
+                      ReadCase{"#80FF0000", true, 0x80, 0xFF, 0x00, 0x00},
+                      ReadCase{"#8000C0FF", true, 0x80, 0x00, 0xC0, 0xFF},
+                      ReadCase{"GGGGGG", true, 0, 0, 0, 0xFF},
+                      ReadCase{"12345G", true, 0x01, 0x23, 0x45, 0xFF},
+                      ReadCase{"0x123456", true, 0x00, 0x12, 0x34, 0x56},
+                      ReadCase{"#ABC", false, 0, 0, 0, 0},
+                      ReadCase{"#0A84FFCC1", false, 0, 0, 0, 0},
+                      ReadCase{"", false, 0, 0, 0, 0},
+                      ReadCase{"#", false, 0, 0, 0, 0},
+                      ReadCase{"#0A 84F", true, 0, 0, 0x0A, 0xFF}));
 
 TEST(HexColorWrite, FormatsUpperCaseRRGGBBAA)
 {

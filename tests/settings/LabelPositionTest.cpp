@@ -1,7 +1,8 @@
 #include "settings/LabelPosition.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 using namespace tilvane;
 
@@ -21,8 +22,7 @@ TEST(LabelPosition, AllCasesInDeclarationOrderWithTheirNames)
 
 TEST(LabelPosition, OnlyExactRawValuesRead)
 {
-    for (const char *text :
-         {"Center", "CENTER", "center ", " center", "", "middle", "top-left", "topleft"})
+    for (const char *text : {"Center", "CENTER", "center ", " center", "", "middle", "top-left", "topleft"})
         EXPECT_FALSE(labelPositionFromRawValue(QString::fromUtf8(text)).has_value()) << text;
 }
 
