@@ -258,6 +258,14 @@ void AppDesktopTest::pressVirtualKey(int virtualKey, quint16 xModifiers)
     pressKey(X11KeyMap::xKeyCode(virtualKey), xModifiers);
 }
 
+void AppDesktopTest::pressVirtualKeysInOneFlush(std::initializer_list<std::pair<int, quint16>> keys)
+{
+    std::vector<std::pair<int, quint16>> xKeys;
+    for (const auto &[virtualKey, xModifiers] : keys)
+        xKeys.emplace_back(X11KeyMap::xKeyCode(virtualKey), xModifiers);
+    pressKeysInOneFlush(xKeys);
+}
+
 void AppDesktopTest::activate(const Client &client)
 {
     activateWindow(client.window);

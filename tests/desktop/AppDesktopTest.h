@@ -59,6 +59,8 @@ protected:
     ::testing::AssertionResult waitForKeysReleased(qsizetype mark);
     // Presses a key by its macOS virtual key code.
     void pressVirtualKey(int virtualKey, quint16 xModifiers = 0);
+    // Presses keys (macOS virtual key codes, X modifiers) in one burst.
+    void pressVirtualKeysInOneFlush(std::initializer_list<std::pair<int, quint16>> keys);
 
     // Whether the client received a press of this key (macOS virtual key code).
     static bool received(const Client &client, int virtualKey);

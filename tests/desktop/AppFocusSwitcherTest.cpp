@@ -134,4 +134,19 @@ TEST_F(AppFocusSwitcherTest, EscapeTheShortcutAndAClickDismissItAndFocusNothing)
     EXPECT_FALSE(received(other, VirtualKey::J));
 }
 
+// A letter typed in the same burst as the shortcut picks its window.
+TEST_F(AppFocusSwitcherTest, ALetterInTheSameFlushAsTheShortcutFocusesItsWindow)
+{
+    Client &second = startClient({"--title", "Second", "--geometry", "400x300+700+150"});
+    Client &front = startClient({"--title", "Front", "--geometry", "400x300+150+150"});
+    startTilvane();
+    for (Client *client : {&second, &front})
+        ASSERT_NO_FATAL_FAILURE(activate(*client));
+
+    pressVirtualKeysInOneFlush({{VirtualKey::F, Super | Shift}, {VirtualKey::B, 0}});
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == second.window; })) << "B did not focus the second window";
+    EXPECT_TRUE(waitFor([&] { return tilvaneOverlays().isEmpty(); })) << "the labels stayed";
+    EXPECT_FALSE(received(front, VirtualKey::B));
+}
+
 } // namespace tilvane::test

@@ -160,6 +160,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, 0, 0.5, 1}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A letter typed right behind the shortcut, faster than the overlay can be
+// drawn, still belongs to the overlay: the server holds it until the overlay
+// has taken the keyboard.
+TEST_F(AppLayoutOverlayTest, ALetterInTheSameFlushAsTheShortcutPlacesTheWindow)
+{
+    Client &client = startClient({"--title", "Quick", "--geometry", "400x300+250+220"});
+    startTilvane(layoutSettings({"two_side_by_side"}));
+    ASSERT_NO_FATAL_FAILURE(activate(client));
+    const QRect visible = visibleFrame(monitors().first());
+
+    for (int round = 0; round < 3; ++round) {
+        const bool right = round % 2 == 0;
+        pressVirtualKeysInOneFlush({{VirtualKey::O, Super | Shift}, {right ? VirtualKey::B : VirtualKey::A, 0}});
+        EXPECT_TRUE(landsAt(client.window, cellFrame(visible, right ? 0.5 : 0, 0, right ? 1 : 0.5, 1)))
+            << "round " << round;
+        EXPECT_TRUE(waitFor([&] { return tilvaneOverlays().isEmpty(); })) << "the overlay stayed, round " << round;
+    }
+    EXPECT_FALSE(receivedKeys(client)) << "a letter typed behind the shortcut reached the window";
+}
+
 TEST_F(AppLayoutOverlayTest, EscapeClosesTheOverlayAndLeavesTheWindowWhereItWas)
 {
     Client &client = startClient({"--title", "Stays", "--geometry", "400x300+250+220"});

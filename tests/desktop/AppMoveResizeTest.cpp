@@ -120,6 +120,23 @@ TEST_F(AppMoveResizeTest, ArrowsMoveShiftArrowsResizeAndOtherKeysReachTheWindow)
 
 // A moved edge that comes within the snap distance of a neighbour's edge
 // lands on it, and stays there for the next two presses; the third moves on.
+// Keys typed in the same burst as the shortcut follow in order: the mode's
+// own to the mode, every other to the window.
+TEST_F(AppMoveResizeTest, KeysInTheSameFlushAsTheShortcutKeepTheirOrder)
+{
+    Client &client = startClient({"--title", "Quick mover", "--geometry", "400x300+600+400"});
+    ASSERT_NO_FATAL_FAILURE(placeAt(client, QPoint(600, 400)));
+    const QRect before = outerFrame(client.window);
+    startTilvane();
+    ASSERT_NO_FATAL_FAILURE(activate(client));
+
+    pressVirtualKeysInOneFlush({{VirtualKey::R, Super | Alt}, {VirtualKey::RightArrow, 0}, {VirtualKey::J, 0}});
+    EXPECT_TRUE(landsAt(client.window, before.translated(kStep, 0)));
+    const QString j = QStringLiteral("key %1 0").arg(X11KeyMap::xKeyCode(VirtualKey::J));
+    EXPECT_TRUE(waitFor([&] { return client.printed(j); })) << "J did not reach the window";
+    EXPECT_FALSE(received(client, VirtualKey::RightArrow)) << "the arrow reached the window";
+}
+
 TEST_F(AppMoveResizeTest, SnapsOntoANeighbourAndHoldsForTheResistance)
 {
     Client &neighbour = startClient({"--title", "Neighbour", "--geometry", "300x300+1200+300"});

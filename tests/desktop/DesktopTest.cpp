@@ -180,18 +180,25 @@ void DesktopTest::syncTestConnection()
 
 void DesktopTest::pressKey(int xKeyCode, quint16 xModifiers)
 {
+    pressKeysInOneFlush({{xKeyCode, xModifiers}});
+}
+
+void DesktopTest::pressKeysInOneFlush(const std::vector<std::pair<int, quint16>> &keys)
+{
     const std::pair<quint16, int> modifierKeys[] = {
         {X11KeyMap::Mod4Mask, X11KeyMap::xKeyCode(55)},    {X11KeyMap::ControlMask, X11KeyMap::xKeyCode(59)},
         {X11KeyMap::Mod1Mask, X11KeyMap::xKeyCode(58)},    {X11KeyMap::ShiftMask, X11KeyMap::xKeyCode(56)},
     };
-    for (const auto &[mask, key] : modifierKeys)
-        if (xModifiers & mask)
-            xcb_test_fake_input(m_test, XCB_KEY_PRESS, quint8(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(m_test, XCB_KEY_PRESS, quint8(xKeyCode), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(m_test, XCB_KEY_RELEASE, quint8(xKeyCode), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    for (const auto &[mask, key] : modifierKeys)
-        if (xModifiers & mask)
-            xcb_test_fake_input(m_test, XCB_KEY_RELEASE, quint8(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (const auto &[xKeyCode, xModifiers] : keys) {
+        for (const auto &[mask, key] : modifierKeys)
+            if (xModifiers & mask)
+                xcb_test_fake_input(m_test, XCB_KEY_PRESS, quint8(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_test, XCB_KEY_PRESS, quint8(xKeyCode), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_test, XCB_KEY_RELEASE, quint8(xKeyCode), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (const auto &[mask, key] : modifierKeys)
+            if (xModifiers & mask)
+                xcb_test_fake_input(m_test, XCB_KEY_RELEASE, quint8(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
     syncTestConnection();
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,9 @@ protected:
 
     // Input through XTest. Modifiers are X modifier masks (Shift, Control, Mod1, Mod4).
     void pressKey(int xKeyCode, quint16 xModifiers = 0);
+    // Presses and releases each key (X key code, modifiers) in turn, all
+    // handed to the server at once, as a fast typist's burst arrives.
+    void pressKeysInOneFlush(const std::vector<std::pair<int, quint16>> &keys);
     void tapLockKey(int xKeyCode);
     void click(const QPoint &rootPosition, int button = 1);
     void syncTestConnection();

@@ -49,7 +49,7 @@ int X11HotKeys::grab(int xKeyCode, quint16 xModifiers)
     std::vector<xcb_void_cookie_t> cookies;
     for (quint16 lock : variants)
         cookies.push_back(xcb_grab_key_checked(c, 0, m_x.root(), xModifiers | lock, xcb_keycode_t(xKeyCode),
-                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC));
     int status = 0;
     for (xcb_void_cookie_t cookie : cookies) {
         XcbError error(xcb_request_check(c, cookie));
@@ -163,7 +163,7 @@ void X11HotKeys::regrab(int xKeyCode)
             continue;
         for (quint16 lock : lockVariants())
             xcb_grab_key(m_x.xcb(), 0, m_x.root(), r.xModifiers | lock, xcb_keycode_t(xKeyCode),
-                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC);
     }
     m_x.flush();
 }

@@ -15,6 +15,9 @@ class X11Connection;
 // combination another client holds is released again, reported on standard
 // output and answered with eventHotKeyExistsErr. Presses reach
 // handleKeyPress() from the key router (X11KeyTap), which asks here first.
+// The grabs freeze the keyboard (synchronous mode): the keys typed after a
+// hot key wait in the server until its handler has run and the mode it
+// started has taken its keys, and the router then lets them go, in order.
 class X11HotKeys final : public HotKeys
 {
 public:

@@ -218,21 +218,26 @@ void X11KeyTap::handleEvent(const void *raw)
     const bool repeat = m_down.contains(code);
     m_down.insert(code);
     xcb_connection_t *c = m_x.xcb();
-    const bool frozen = m_mode == Mode::Keys && m_grabbedKeys.contains(code);
+    // Every press that reaches us through a grab of ours froze the keyboard
+    // (the hot keys' grabs and the mode's own keys are synchronous); each is
+    // answered once it is handled, so the keys behind it follow in order.
+    // Letting go of a keyboard that is not frozen changes nothing.
+    const auto answer = [&](bool replay) {
+        xcb_allow_events(c, replay ? XCB_ALLOW_REPLAY_KEYBOARD : XCB_ALLOW_ASYNC_KEYBOARD, key->time);
+        if (replay)
+            m_down.remove(code);
+        m_x.flush();
+    };
 
     if (m_hotKeys.handleKeyPress(code, key->state, repeat)) {
-        if (frozen && m_mode == Mode::Keys) {
-            xcb_allow_events(c, XCB_ALLOW_ASYNC_KEYBOARD, key->time);
-            m_x.flush();
-        }
+        // The mode the hot key started has taken its keys by now: the keys
+        // typed after it go to the mode.
+        answer(false);
         return;
     }
+    const bool takenOneByOne = m_mode == Mode::Keys && m_grabbedKeys.contains(code);
     if (m_mode == Mode::None || !m_callback) {
-        if (frozen) {
-            xcb_allow_events(c, XCB_ALLOW_REPLAY_KEYBOARD, key->time);
-            m_down.remove(code);
-            m_x.flush();
-        }
+        answer(takenOneByOne);
         return;
     }
 
@@ -248,15 +253,9 @@ void X11KeyTap::handleEvent(const void *raw)
         Callback callback = m_callback;
         pass = callback(tapEvent);
     }
-    // The callback may have changed the grabs; only a key still frozen needs an answer.
-    if (m_mode == Mode::Keys && m_grabbedKeys.contains(code)) {
-        xcb_allow_events(c, pass ? XCB_ALLOW_REPLAY_KEYBOARD : XCB_ALLOW_ASYNC_KEYBOARD, key->time);
-        if (pass)
-            m_down.remove(code);
-    } else if (frozen) {
-        xcb_allow_events(c, XCB_ALLOW_ASYNC_KEYBOARD, key->time);
-    }
-    m_x.flush();
+    // The callback may have changed the grabs: only a key still taken one by
+    // one can be handed on to the focused window.
+    answer(pass && m_mode == Mode::Keys && m_grabbedKeys.contains(code));
 }
 
 } // namespace tilvane
