@@ -60,6 +60,49 @@ TEST_F(X11WindowAccessTest, ReadsTitleRolePidAndTheOuterFrame)
     EXPECT_EQ(inner.size(), QSize(400, 300));
 }
 
+// What the backend knows of a window follows what other clients change,
+// once it has read the window.
+TEST_F(X11WindowAccessTest, ReadsFollowWhatOtherClientsChange)
+{
+    Client &client = startClient({"--title", "Before", "--class", "FirstClass", "--geometry", "400x300+200+150"});
+    const AXElement window = windowElement(client);
+    ASSERT_EQ(read<QString>(window, AXName::Title), QStringLiteral("Before"));
+    const QRectF before = axFrame(client.window, client.pid);
+    const auto ownerName = [&] {
+        for (const WindowListEntry &entry : platform().windowList().onScreenWindows())
+            if (entry.number == client.window)
+                return entry.ownerName;
+        return QString();
+    };
+    ASSERT_EQ(ownerName(), QStringLiteral("FirstClass"));
+
+    xcb_connection_t *c = testConnection();
+    const QByteArray title("After");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client.window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                        quint32(title.size()), title.constData());
+    const QByteArray wmClass("second\0SecondClass\0", 19);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        quint32(wmClass.size()), wmClass.constData());
+    // A move the window manager makes on another client's behalf.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = client.window;
+    message.type = atom("_NET_MOVERESIZE_WINDOW");
+    message.data.data32[0] = 1 | (1u << 8) | (1u << 9) | (2u << 12);
+    message.data.data32[1] = 321;
+    message.data.data32[2] = 234;
+    xcb_send_event(c, 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    syncTestConnection();
+
+    EXPECT_TRUE(waitFor([&] { return read<QString>(window, AXName::Title) == QStringLiteral("After"); }));
+    EXPECT_TRUE(waitFor([&] { return ownerName() == QStringLiteral("SecondClass"); }));
+    EXPECT_TRUE(waitFor([&] { return axFrame(client.window, client.pid).topLeft() == QPointF(321, 234); }))
+        << describe(axFrame(client.window, client.pid));
+    EXPECT_EQ(axFrame(client.window, client.pid).size(), before.size());
+}
+
 TEST_F(X11WindowAccessTest, ApplicationElementListsWindowsFrontToBackAndNamesTheFocusedOne)
 {
     Client &client = startClient({"--title", "Only", "--geometry", "300x200+50+50"});

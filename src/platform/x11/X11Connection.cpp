@@ -150,6 +150,10 @@ bool X11Connection::setUp(QString &error)
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Connection::dispatchPending);
     flush();
+    // Fill the mirror once the start-up is done, so that not even the first
+    // hot key waits for it.
+    QMetaObject::invokeMethod(
+        this, [this] { clientInfos(clientStacking()); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -304,16 +308,27 @@ void X11Connection::dispatchPending()
         }
         return;
     }
-    while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
-        XcbPtr<xcb_generic_event_t> event(raw);
+    pollEvents();
+    while (!m_queue.empty()) {
+        XcbPtr<xcb_generic_event_t> event = std::move(m_queue.front());
+        m_queue.pop_front();
         handleEvent(event.get());
     }
     xcb_flush(m_connection);
 }
 
+void X11Connection::pollEvents()
+{
+    if (!m_connection || xcb_connection_has_error(m_connection))
+        return;
+    while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
+        updateMirror(raw);
+        m_queue.emplace_back(raw);
+    }
+}
+
 void X11Connection::handleEvent(const xcb_generic_event_t *event)
 {
-    forgetSnapshot();
     const quint8 type = event->response_type & 0x7f;
     if (type == 0) {
         const auto *error = reinterpret_cast<const xcb_generic_error_t *>(event);
@@ -410,7 +425,6 @@ QString X11Connection::textProperty(xcb_window_t window, xcb_atom_t property)
 void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, quint32 d0, quint32 d1, quint32 d2,
                                     quint32 d3, quint32 d4)
 {
-    forgetSnapshot(); // it asks the window manager to change a client
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -427,65 +441,217 @@ void X11Connection::sendRootMessage(xcb_window_t window, xcb_atom_t type, quint3
     xcb_flush(m_connection);
 }
 
-void X11Connection::forgetSnapshot()
+namespace {
+
+// Properties that change all the time and that no read of ours takes.
+bool isNoisyProperty(xcb_atom_t atom, const X11Atoms &a)
 {
-    if (!m_snapshotInUse)
-        return;
-    m_snapshot = Snapshot();
-    m_snapshotInUse = false;
+    return atom == a._NET_WM_USER_TIME;
 }
 
-X11Connection::Snapshot &X11Connection::snapshot()
+constexpr quint32 kClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+constexpr quint32 kFrameEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+} // namespace
+
+void X11Connection::updateMirror(const xcb_generic_event_t *event)
 {
-    if (!m_snapshotInUse) {
-        m_snapshotInUse = true;
-        QMetaObject::invokeMethod(this, &X11Connection::forgetSnapshot, Qt::QueuedConnection);
+    Mirror &m = m_mirror;
+    const auto changed = [&m](xcb_window_t window) {
+        auto it = m.clients.find(window);
+        if (it == m.clients.end()) {
+            const auto frame = m.clientOfFrame.find(window);
+            if (frame == m.clientOfFrame.end())
+                return;
+            it = m.clients.find(frame->second);
+            if (it == m.clients.end())
+                return;
+        }
+        it->second.changed = true;
+    };
+    switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (e->window == m_root) {
+            if (e->atom == m_atoms._NET_CLIENT_LIST) {
+                m.clientList.reset();
+                m.stacking.reset(); // it stands in for a missing stacking list
+            } else if (e->atom == m_atoms._NET_CLIENT_LIST_STACKING) {
+                m.stacking.reset();
+            } else if (e->atom == m_atoms._NET_ACTIVE_WINDOW) {
+                m.activeWindow.reset();
+            } else if (e->atom == m_atoms._NET_SUPPORTED) {
+                m.supported.reset();
+            }
+        } else if (!isNoisyProperty(e->atom, m_atoms)) {
+            if (auto it = m.clients.find(e->window); it != m.clients.end())
+                it->second.changed = true;
+        }
+        break;
     }
-    return m_snapshot;
+    case XCB_CONFIGURE_NOTIFY:
+        changed(reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window);
+        break;
+    case XCB_MAP_NOTIFY:
+        changed(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window);
+        break;
+    case XCB_UNMAP_NOTIFY:
+        changed(reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window);
+        break;
+    case XCB_REPARENT_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+        if (auto it = m.clients.find(e->window); it != m.clients.end()) {
+            // A new frame: found again at the next read.
+            m.clientOfFrame.erase(it->second.frame);
+            it->second.frame = 0;
+            it->second.changed = true;
+        }
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
+        if (e->window != e->event)
+            break; // a child's, seen on its parent
+        if (m.clients.count(e->window)) {
+            dropClient(e->window);
+        } else if (const auto frame = m.clientOfFrame.find(e->window); frame != m.clientOfFrame.end()) {
+            if (auto it = m.clients.find(frame->second); it != m.clients.end()) {
+                it->second.frame = 0;
+                it->second.changed = true;
+            }
+            m.clientOfFrame.erase(frame);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void X11Connection::dropClient(xcb_window_t window)
+{
+    auto it = m_mirror.clients.find(window);
+    if (it == m_mirror.clients.end())
+        return;
+    if (it->second.frame && it->second.frame != window)
+        m_mirror.clientOfFrame.erase(it->second.frame);
+    m_mirror.clients.erase(it);
+}
+
+void X11Connection::forgetClient(xcb_window_t window)
+{
+    if (auto it = m_mirror.clients.find(window); it != m_mirror.clients.end())
+        it->second.changed = true;
 }
 
 std::vector<xcb_window_t> X11Connection::clientStacking()
 {
-    Snapshot &known = snapshot();
-    if (!known.stacking) {
+    pollEvents();
+    if (!m_mirror.stacking) {
         bool ok = false;
         auto list = cardinals(m_root, m_atoms._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, 8192, &ok);
         if (!ok)
             list = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192, &ok);
-        known.stacking = std::vector<xcb_window_t>(list.begin(), list.end());
+        m_mirror.stacking = std::vector<xcb_window_t>(list.begin(), list.end());
     }
-    return *known.stacking;
+    return *m_mirror.stacking;
 }
 
 bool X11Connection::isClient(xcb_window_t window)
 {
-    Snapshot &known = snapshot();
-    if (!known.clientList)
-        known.clientList = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192);
-    return std::find(known.clientList->begin(), known.clientList->end(), window) != known.clientList->end();
+    pollEvents();
+    if (!m_mirror.clientList) {
+        const auto list = cardinals(m_root, m_atoms._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192);
+        std::vector<xcb_window_t> sorted(list.begin(), list.end());
+        std::sort(sorted.begin(), sorted.end());
+        // What left the window manager's care is read afresh if asked for again.
+        for (auto it = m_mirror.clients.begin(); it != m_mirror.clients.end();) {
+            const xcb_window_t w = it->first;
+            ++it;
+            if (!std::binary_search(sorted.begin(), sorted.end(), w))
+                dropClient(w);
+        }
+        m_mirror.clientList = std::move(sorted);
+    }
+    return std::binary_search(m_mirror.clientList->begin(), m_mirror.clientList->end(), window);
+}
+
+void X11Connection::refreshClients(const std::vector<xcb_window_t> &windows)
+{
+    std::vector<xcb_window_t> stale;
+    std::vector<xcb_window_t> fresh;
+    for (xcb_window_t w : windows) {
+        auto it = m_mirror.clients.find(w);
+        if (it == m_mirror.clients.end()) {
+            fresh.push_back(w);
+            stale.push_back(w);
+        } else if (it->second.changed) {
+            stale.push_back(w);
+        }
+    }
+    if (stale.empty())
+        return;
+    // Events first: a change after this point is told, one before it is read.
+    for (xcb_window_t w : fresh)
+        xcb_change_window_attributes(m_connection, w, XCB_CW_EVENT_MASK, &kClientEvents);
+    std::vector<X11ClientInfo> read = readClientInfos(stale);
+    for (xcb_window_t w : stale) {
+        MirroredClient &entry = m_mirror.clients[w];
+        entry.info.reset();
+        entry.changed = false;
+    }
+    std::vector<xcb_window_t> unframed;
+    for (X11ClientInfo &info : read) {
+        MirroredClient &entry = m_mirror.clients[info.window];
+        if (!entry.frame)
+            unframed.push_back(info.window);
+        entry.info = std::move(info);
+    }
+    watchFrames(unframed);
+}
+
+void X11Connection::watchFrames(const std::vector<xcb_window_t> &clients)
+{
+    // One round trip per level of the window tree for all of them at once.
+    std::vector<std::pair<xcb_window_t, xcb_window_t>> climbing; // client, window reached
+    for (xcb_window_t w : clients)
+        climbing.emplace_back(w, w);
+    for (int depth = 0; depth < 16 && !climbing.empty(); ++depth) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        cookies.reserve(climbing.size());
+        for (const auto &[client, current] : climbing)
+            cookies.push_back(xcb_query_tree(m_connection, current));
+        std::vector<std::pair<xcb_window_t, xcb_window_t>> next;
+        for (size_t i = 0; i < climbing.size(); ++i) {
+            const auto [client, current] = climbing[i];
+            XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_connection, cookies[i], nullptr));
+            auto entry = m_mirror.clients.find(client);
+            if (!tree || entry == m_mirror.clients.end())
+                continue; // gone
+            if (tree->parent != m_root && tree->parent != XCB_WINDOW_NONE && depth < 15) {
+                next.emplace_back(client, tree->parent);
+                continue;
+            }
+            entry->second.frame = current;
+            if (current != client) {
+                m_mirror.clientOfFrame[current] = client;
+                xcb_change_window_attributes(m_connection, current, XCB_CW_EVENT_MASK, &kFrameEvents);
+            }
+        }
+        climbing = std::move(next);
+    }
+    xcb_flush(m_connection);
 }
 
 std::vector<X11ClientInfo> X11Connection::clientInfos(const std::vector<xcb_window_t> &windows)
 {
-    Snapshot &known = snapshot();
-    std::vector<xcb_window_t> unknown;
-    for (xcb_window_t w : windows)
-        if (!known.clients.count(w))
-            unknown.push_back(w);
-    if (!unknown.empty()) {
-        std::vector<X11ClientInfo> read = readClientInfos(unknown);
-        for (xcb_window_t w : unknown)
-            known.clients[w] = std::nullopt;
-        for (X11ClientInfo &info : read) {
-            const xcb_window_t w = info.window;
-            known.clients[w] = std::move(info);
-        }
-    }
+    pollEvents();
+    refreshClients(windows);
     std::vector<X11ClientInfo> out;
     out.reserve(windows.size());
     for (xcb_window_t w : windows)
-        if (const auto &info = known.clients[w])
-            out.push_back(*info);
+        if (const auto it = m_mirror.clients.find(w); it != m_mirror.clients.end() && it->second.info)
+            out.push_back(*it->second.info);
     return out;
 }
 
@@ -666,18 +832,22 @@ bool X11Connection::recentlyActivated(qint64 pid)
 
 bool X11Connection::wmSupports(xcb_atom_t atom)
 {
-    const auto supported = cardinals(m_root, m_atoms._NET_SUPPORTED, XCB_ATOM_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), atom) != supported.end();
+    pollEvents();
+    if (!m_mirror.supported) {
+        const auto supported = cardinals(m_root, m_atoms._NET_SUPPORTED, XCB_ATOM_ATOM, 4096);
+        m_mirror.supported = std::vector<xcb_atom_t>(supported.begin(), supported.end());
+    }
+    return std::find(m_mirror.supported->begin(), m_mirror.supported->end(), atom) != m_mirror.supported->end();
 }
 
 std::optional<xcb_window_t> X11Connection::activeWindow()
 {
-    Snapshot &known = snapshot();
-    if (!known.activeWindow) {
+    pollEvents();
+    if (!m_mirror.activeWindow) {
         const auto window = windowProperty(m_root, m_atoms._NET_ACTIVE_WINDOW);
-        known.activeWindow = window && *window != XCB_WINDOW_NONE ? window : std::nullopt;
+        m_mirror.activeWindow = window && *window != XCB_WINDOW_NONE ? window : std::nullopt;
     }
-    return *known.activeWindow;
+    return *m_mirror.activeWindow;
 }
 
 std::optional<xcb_window_t> X11Connection::recentlyRaised(qint64 pid)

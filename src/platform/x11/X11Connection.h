@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <deque>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -120,12 +121,14 @@ public:
                          quint32 d3 = 0, quint32 d4 = 0);
 
     // --- the window manager's client windows ---
-    // What the reads below learn of the clients is kept until the event loop
-    // turns, an event comes in or a request of ours changes a client: one
-    // build of the focus switcher reads each client once, not once per
-    // attribute. Forget it by hand after waiting for the server without
-    // turning the loop.
-    void forgetSnapshot();
+    // A live mirror of the desktop, as pagers keep one: the client lists,
+    // the active window and what was read of each client stay known, kept
+    // current by the events of the root, of each client and of its frame.
+    // A read costs a round trip only for what changed since it was last
+    // read (one batch for all of it), never for the rest.
+    // Marks a client as changed: the next read asks the server again (after
+    // waiting for the server without turning the event loop).
+    void forgetClient(xcb_window_t window);
     // Client windows bottom to top (_NET_CLIENT_LIST_STACKING, else _NET_CLIENT_LIST).
     std::vector<xcb_window_t> clientStacking();
     bool isClient(xcb_window_t window);
@@ -202,18 +205,34 @@ private:
     QHash<qint64, Raised> m_raised;
     QHash<qint64, qint64> m_activated;
 
-    struct Snapshot
+    // Moves the events the server has sent into m_queue, bringing the mirror
+    // up to date on the way; listeners see them when dispatched.
+    void pollEvents();
+    void updateMirror(const xcb_generic_event_t *event);
+    // Reads what is unknown or changed of these windows into the mirror.
+    void refreshClients(const std::vector<xcb_window_t> &windows);
+    // Finds the frames (the root's children holding them) of new clients and
+    // watches them, so that moves of the frame reach the mirror too.
+    void watchFrames(const std::vector<xcb_window_t> &clients);
+    void dropClient(xcb_window_t window);
+
+    struct MirroredClient
+    {
+        std::optional<X11ClientInfo> info; // nullopt: the window is gone
+        bool changed = true;
+        xcb_window_t frame = 0; // 0: not known yet
+    };
+    struct Mirror
     {
         std::optional<std::vector<xcb_window_t>> stacking;
-        std::optional<std::vector<quint32>> clientList;
+        std::optional<std::vector<xcb_window_t>> clientList; // sorted
         std::optional<std::optional<xcb_window_t>> activeWindow;
-        // nullopt: the window is gone.
-        std::unordered_map<xcb_window_t, std::optional<X11ClientInfo>> clients;
+        std::optional<std::vector<xcb_atom_t>> supported;
+        std::unordered_map<xcb_window_t, MirroredClient> clients;
+        std::unordered_map<xcb_window_t, xcb_window_t> clientOfFrame;
     };
-    // Marks the snapshot in use: it is forgotten when the loop next turns.
-    Snapshot &snapshot();
-    Snapshot m_snapshot;
-    bool m_snapshotInUse = false;
+    Mirror m_mirror;
+    std::deque<XcbPtr<xcb_generic_event_t>> m_queue;
 };
 
 } // namespace tilvane

@@ -185,7 +185,7 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             waited.start();
             qint64 clearedAt = -1;
             while (waited.elapsed() < kRestoreWaitMs) {
-                m_x.forgetSnapshot(); // the loop does not turn while it waits
+                m_x.forgetClient(window); // no event is read while it waits
                 restored = m_x.clientInfo(window);
                 if (!restored)
                     return AXError::InvalidUIElement;
@@ -214,7 +214,6 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             } else {
                 const quint32 values[] = {quint32(x), quint32(y)};
                 xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-                m_x.forgetSnapshot();
                 m_x.flush();
             }
         } else {
@@ -227,7 +226,6 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             } else {
                 const quint32 values[] = {quint32(w), quint32(h)};
                 xcb_configure_window(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-                m_x.forgetSnapshot();
                 m_x.flush();
             }
         }
@@ -318,10 +316,12 @@ int X11WindowAccess::watch(int observerId, const AXElement &element, const QStri
         const auto info = m_x.clientInfo(client);
         if (!info)
             return AXError::InvalidUIElement;
-        // Moves of a reparented window show on its frame; destruction on the window itself.
+        // Moves of a reparented window show on its frame; destruction on the
+        // window itself. Its property changes keep the connection's mirror current.
+        const quint32 clientMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         const xcb_void_cookie_t cookie =
-            xcb_change_window_attributes_checked(m_x.xcb(), client, XCB_CW_EVENT_MASK, &mask);
+            xcb_change_window_attributes_checked(m_x.xcb(), client, XCB_CW_EVENT_MASK, &clientMask);
         if (XcbError(xcb_request_check(m_x.xcb(), cookie)))
             return AXError::InvalidUIElement;
         Watch w;
