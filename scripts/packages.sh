@@ -7,9 +7,12 @@ TILVANE_BUILD_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-keysyms1-dev libxcb-xtest0-dev
     libxcb-randr0-dev libxcb-shape0-dev libxcb-xkb-dev libxcb-xinput-dev libxkbcommon-dev libxkbcommon-x11-dev
-    fonts-dejavu-core
+    fonts-dejavu-core librsvg2-bin
 )
-TILVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev)
+# Making and checking the Debian package: dpkg-shlibdeps (dpkg-dev) and file
+# compute its dependencies; the validators check the desktop entry and metainfo.
+TILVANE_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+TILVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev "${TILVANE_PACKAGE_PACKAGES[@]}")
 TILVANE_DESKTOP_PACKAGES=(xvfb openbox x11-xserver-utils x11-utils x11-xkb-utils xfonts-base xterm)
 
 tilvane_install_packages() {

@@ -56,6 +56,8 @@ int TilvaneApp::main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tilvane"));
     QApplication::setOrganizationName(QStringLiteral("Tilvane"));
     QApplication::setApplicationVersion(QStringLiteral(TILVANE_VERSION));
+    // Ties our windows and tray icon to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TILVANE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ColorLogoTransparent.png")));
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);

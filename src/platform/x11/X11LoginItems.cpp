@@ -7,7 +7,66 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <climits>
+#include <unistd.h>
+
 namespace tilvane {
+
+namespace {
+
+// A value as a desktop-entry string: a backslash and the control characters
+// a line cannot hold are escaped.
+QString desktopString(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    value.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    value.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return value;
+}
+
+bool isRunnable(const QString &program)
+{
+    const QFileInfo info(program);
+    return !program.isEmpty() && info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+X11LoginItems::X11LoginItems(QString installedProgram, QString runningProgram)
+    : m_installedProgram(std::move(installedProgram)), m_runningProgram(std::move(runningProgram))
+{
+}
+
+QString X11LoginItems::defaultInstalledProgram()
+{
+    return QStringLiteral(TILVANE_INSTALLED_EXECUTABLE);
+}
+
+QString X11LoginItems::currentProgram()
+{
+    // The link names the file the process was started from, with
+    // " (deleted)" appended once that file is gone or replaced; the path
+    // then usually holds its new version.
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || length >= ssize_t(sizeof buffer))
+        return QCoreApplication::applicationFilePath();
+    QString path = QString::fromLocal8Bit(buffer, length);
+    const QLatin1String deleted(" (deleted)");
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    return path;
+}
+
+QString X11LoginItems::programToStart() const
+{
+    if (isRunnable(m_installedProgram))
+        return m_installedProgram;
+    if (isRunnable(m_runningProgram))
+        return m_runningProgram;
+    return {};
+}
 
 QString X11LoginItems::entryPath()
 {
@@ -35,8 +94,7 @@ QString X11LoginItems::execLine(const QString &program)
         argument = QLatin1Char('"') + quoted + QLatin1Char('"');
     }
     // The value itself is a desktop-entry string, where a backslash is escaped again.
-    argument.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return argument;
+    return desktopString(argument);
 }
 
 LoginItems::Status X11LoginItems::status()
@@ -72,6 +130,12 @@ LoginItems::Status X11LoginItems::status()
 
 bool X11LoginItems::registerItem(QString &error)
 {
+    const QString program = programToStart();
+    if (program.isEmpty()) {
+        error = QStringLiteral("No Tilvane program to start at login: %1 is not installed and %2 cannot be run")
+                    .arg(m_installedProgram, m_runningProgram);
+        return false;
+    }
     const QString path = entryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QStringLiteral("Cannot create the folder %1").arg(QFileInfo(path).absolutePath());
@@ -86,10 +150,12 @@ bool X11LoginItems::registerItem(QString &error)
                                          "Type=Application\n"
                                          "Name=Tilvane\n"
                                          "Comment=Keyboard-driven window manager\n"
-                                         "Exec=%1\n"
+                                         "Icon=%1\n"
+                                         "TryExec=%2\n"
+                                         "Exec=%3\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(execLine(QCoreApplication::applicationFilePath()));
+                              .arg(QStringLiteral(TILVANE_APP_ID), desktopString(program), execLine(program));
     file.write(entry.toUtf8());
     if (!file.commit()) {
         error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
