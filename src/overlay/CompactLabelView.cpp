@@ -4,6 +4,7 @@
 #include "settings/ViewSettings.h"
 #include "settings/WindowSwitcherAppearanceKeys.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -77,7 +78,6 @@ void CompactLabelView::build()
     const QFontMetricsF metrics(m_letterFont, this);
     m_letterSize = QSizeF(metrics.horizontalAdvance(m_label), metrics.height());
     m_letterAscent = metrics.ascent();
-    m_shadowsValid = false;
 }
 
 double CompactLabelView::appNameFontSize() const
@@ -159,46 +159,110 @@ CompactLabelView::Layout CompactLabelView::layoutFor(const QSizeF &area) const
     return l;
 }
 
-void CompactLabelView::resizeEvent(QResizeEvent *event)
+namespace {
+
+// Chip pictures by key; the cost is in kilobytes.
+QCache<QString, QImage> &pictureCache()
 {
-    m_shadowsValid = false;
-    QWidget::resizeEvent(event);
+    static QCache<QString, QImage> cache(24 * 1024);
+    return cache;
+}
+
+int g_picturesDrawn = 0;
+
+QString colorKey(const QColor &color)
+{
+    return QString::number(color.rgba64().toArgb32(), 16);
+}
+
+} // namespace
+
+int CompactLabelView::picturesDrawn()
+{
+    return g_picturesDrawn;
+}
+
+QString CompactLabelView::pictureKey(qreal devicePixelRatio) const
+{
+    const Style &s = m_style;
+    const QChar sep(0x1f);
+    QStringList parts{m_label,
+                      m_appName ? QLatin1Char('+') + *m_appName : QStringLiteral("-"),
+                      m_windowTitle ? QLatin1Char('+') + *m_windowTitle : QStringLiteral("-"),
+                      colorKey(s.textBorderColor),
+                      colorKey(s.textBackgroundColor),
+                      colorKey(s.textColor),
+                      colorKey(s.infoTextColor),
+                      colorKey(s.infoPlateColor),
+                      QString::number(s.textBorderWidth, 'g', 17),
+                      QString::number(s.textSize, 'g', 17),
+                      QString::number(s.textBorderRadius, 'g', 17),
+                      QString::number(int(s.isTextBold) * 2 + int(s.showWindowInfo)),
+                      m_letterFont.key(),
+                      QString::number(width()),
+                      QString::number(height()),
+                      QString::number(devicePixelRatio, 'g', 17)};
+    return parts.join(sep);
 }
 
 void CompactLabelView::paintEvent(QPaintEvent *)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    const qreal dpr = devicePixelRatioF();
+    const QString key = pictureKey(dpr);
+    QImage picture;
+    if (const QImage *kept = pictureCache().object(key)) {
+        picture = *kept;
+    } else {
+        picture = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            paintChip(painter);
+        }
+        ++g_picturesDrawn;
+        // A picture larger than the whole cache is not kept (insert() drops it).
+        pictureCache().insert(key, new QImage(picture), int(std::max<qint64>(1, picture.sizeInBytes() / 1024)));
+    }
+    QPainter painter(this);
+    OverlayPainting::beginBaseLayer(painter, this);
+    painter.drawImage(QPointF(0, 0), picture);
+}
+
+void CompactLabelView::paintChip(QPainter &painter) const
 {
     const Layout l = layout();
     const Style &s = m_style;
     const double radius = OverlayPainting::drawableLength(s.textBorderRadius);
     const QFontMetricsF appMetrics(m_appNameFont, this);
     const QFontMetricsF titleMetrics(m_titleFont, this);
+    const qreal dpr = painter.device()->devicePixelRatioF();
 
-    if (!m_shadowsValid) {
-        const qreal dpr = devicePixelRatioF();
-        m_chipShadow = OverlayPainting::shadow(OverlayPainting::roundedRect(l.chip, radius * 1.2),
-                                               QColor(0, 0, 0, qRound(0.6 * 255)), kChipShadowBlur,
-                                               dpr, &m_chipShadowTarget);
-        QPainterPath text;
-        if (!l.appNameLine.isEmpty())
-            text.addText(QPointF(l.appNameLine.x(), l.appNameLine.y() + appMetrics.ascent()),
-                         m_appNameFont, l.appNameText);
-        if (!l.titleLine.isEmpty())
-            text.addText(QPointF(l.titleLine.x(), l.titleLine.y() + titleMetrics.ascent()),
-                         m_titleFont, l.titleText);
-        m_textShadow = text.isEmpty()
-                           ? QImage()
-                           : OverlayPainting::shadow(text, QColor(0, 0, 0, qRound(0.5 * 255)),
-                                                     kTextShadowBlur, dpr, &m_textShadowTarget);
-        m_shadowsValid = true;
-    }
+    QRectF chipShadowTarget;
+    const QImage chipShadow =
+        OverlayPainting::shadow(OverlayPainting::roundedRect(l.chip, radius * 1.2),
+                                QColor(0, 0, 0, qRound(0.6 * 255)), kChipShadowBlur, dpr, &chipShadowTarget);
+    QPainterPath text;
+    if (!l.appNameLine.isEmpty())
+        text.addText(QPointF(l.appNameLine.x(), l.appNameLine.y() + appMetrics.ascent()), m_appNameFont,
+                     l.appNameText);
+    if (!l.titleLine.isEmpty())
+        text.addText(QPointF(l.titleLine.x(), l.titleLine.y() + titleMetrics.ascent()), m_titleFont,
+                     l.titleText);
+    QRectF textShadowTarget;
+    const QImage textShadow =
+        text.isEmpty() ? QImage()
+                       : OverlayPainting::shadow(text, QColor(0, 0, 0, qRound(0.5 * 255)), kTextShadowBlur, dpr,
+                                                 &textShadowTarget);
 
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    if (!m_chipShadow.isNull())
-        painter.drawImage(m_chipShadowTarget.translated(0, kChipShadowOffset), m_chipShadow);
+    if (!chipShadow.isNull())
+        painter.drawImage(chipShadowTarget.translated(0, kChipShadowOffset), chipShadow);
     OverlayPainting::fillRounded(painter, l.chip, radius * 1.2, QColor(0, 0, 0, qRound(0.75 * 255)));
 
     OverlayPainting::fillRounded(painter, l.badge, radius, s.textBackgroundColor);
@@ -210,8 +274,8 @@ void CompactLabelView::paintEvent(QPaintEvent *)
     if (!l.hasInfoPlate)
         return;
     OverlayPainting::fillRounded(painter, l.infoPlate, radius * 0.7, s.infoPlateColor);
-    if (!m_textShadow.isNull())
-        painter.drawImage(m_textShadowTarget.translated(0, kTextShadowOffset), m_textShadow);
+    if (!textShadow.isNull())
+        painter.drawImage(textShadowTarget.translated(0, kTextShadowOffset), textShadow);
     if (!l.appNameLine.isEmpty()) {
         painter.setFont(m_appNameFont);
         painter.setPen(OverlayPainting::withOpacity(s.infoTextColor, 0.95));

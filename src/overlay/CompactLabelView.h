@@ -14,7 +14,9 @@ namespace tilvane {
 // information is shown, the application name and window title on a plate
 // under it, all on a dark rounded plate with a shadow. The chip is centred in
 // the widget. Reads its "ws..." settings and "showWindowInfo" when built and
-// again on reloadSettings().
+// again on reloadSettings(). A chip is drawn once per content, look and size:
+// the picture (shadows included) is kept in a cache that every chip shares,
+// so that the same chip shown again, in this widget or another, is one copy.
 class CompactLabelView final : public QWidget
 {
     Q_OBJECT
@@ -68,13 +70,18 @@ public:
     void setContent(const QString &label, const std::optional<QString> &appName,
                     const std::optional<QString> &windowTitle);
 
+    // How many chip pictures were drawn (not taken from the cache) so far.
+    static int picturesDrawn();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
     Layout layoutFor(const QSizeF &area) const;
+    // Everything the picture depends on, as the cache's key.
+    QString pictureKey(qreal devicePixelRatio) const;
+    void paintChip(QPainter &painter) const;
 
     QString m_label;
     std::optional<QString> m_appName;
@@ -85,12 +92,6 @@ private:
     QFont m_titleFont;
     QSizeF m_letterSize;
     double m_letterAscent = 0;
-    // Shadows rendered for the current size, drawn at their offsets.
-    mutable QImage m_chipShadow;
-    mutable QImage m_textShadow;
-    mutable QRectF m_chipShadowTarget;
-    mutable QRectF m_textShadowTarget;
-    mutable bool m_shadowsValid = false;
 };
 
 } // namespace tilvane

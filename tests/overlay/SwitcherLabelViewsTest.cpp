@@ -235,6 +235,34 @@ TEST_F(SwitcherViewsTest, ChipDrawsItsColours)
     EXPECT_EQ(image.pixelColor(QPointF(l.chip.center().x(), l.chip.top() - 12).toPoint()).alpha(), 0);
 }
 
+// A chip is drawn once per content, look and size; a second chip like it,
+// or the same one shown again, is a copy. A changed look or content is drawn anew.
+TEST_F(SwitcherViewsTest, AChipIsDrawnOncePerContentLookAndSize)
+{
+    auto first = makeChip(QStringLiteral("Mail"), QStringLiteral("Drafts"));
+    const int before = CompactLabelView::picturesDrawn();
+    const QImage drawn = rendered(*first);
+    EXPECT_EQ(CompactLabelView::picturesDrawn(), before + 1);
+
+    auto second = makeChip(QStringLiteral("Mail"), QStringLiteral("Drafts"));
+    EXPECT_EQ(rendered(*second), drawn);
+    EXPECT_EQ(rendered(*first), drawn);
+    EXPECT_EQ(CompactLabelView::picturesDrawn(), before + 1);
+
+    defaults().setString("wsTextBackgroundColor", "#00FF00");
+    second->reloadSettings();
+    const QImage green = rendered(*second);
+    EXPECT_EQ(CompactLabelView::picturesDrawn(), before + 2);
+    const QPointF inBadge(second->layout().badge.left() + 4, second->layout().badge.center().y());
+    EXPECT_TRUE(colorNear(green, inBadge, QColor(0, 255, 0)));
+
+    second->setContent(QStringLiteral("A"), QStringLiteral("Mail"), QStringLiteral("Sent"));
+    rendered(*second);
+    second->resize(320, 300);
+    rendered(*second);
+    EXPECT_EQ(CompactLabelView::picturesDrawn(), before + 4);
+}
+
 TEST_F(SwitcherViewsTest, UnparsableChipColoursFallBack)
 {
     for (const char *key : {"wsTextBorderColor", "wsTextBackgroundColor", "wsTextColor"})
