@@ -8,7 +8,7 @@
 
 namespace tilvane {
 
-QWidget *makeCloseBar(QWidget *pane, Qt::ShortcutContext escapeContext)
+QWidget *makeCloseBar(QWidget *pane)
 {
     auto *bar = new QWidget(pane);
     auto *layout = new QHBoxLayout(bar);
@@ -21,7 +21,7 @@ QWidget *makeCloseBar(QWidget *pane, Qt::ShortcutContext escapeContext)
     layout->addWidget(closeButton);
 
     auto *cancel = new QShortcut(QKeySequence(Qt::Key_Escape), pane);
-    cancel->setContext(escapeContext);
+    cancel->setContext(Qt::WindowShortcut);
     QObject::connect(cancel, &QShortcut::activated, closeButton, &QPushButton::click);
     return bar;
 }

@@ -88,8 +88,9 @@ GeneralPreferencesView::GeneralPreferencesView(QWidget *parent)
     sections->addWidget(makePermissionsSection());
     stack->addWidget(content);
     stack->addWidget(PreferencesStyle::divider(this));
-    // Escape anywhere in the pane presses "Close".
-    QWidget *footer = makeCloseBar(this, Qt::WidgetWithChildrenShortcut);
+    // Escape presses "Close" while the pane is shown, wherever the focus is
+    // (on a fresh open nothing in the pane has it yet).
+    QWidget *footer = makeCloseBar(this);
     footer->setObjectName(QStringLiteral("footer"));
     stack->addWidget(footer);
     // Everything sits at the top of the pane.

@@ -122,7 +122,7 @@ ShortcutPreferencesView::ShortcutPreferencesView(QWidget *parent) : QWidget(pare
     body->addWidget(line);
     // Escape closes the window while the pane is shown (a row that records
     // claims the key first).
-    QWidget *bottomBar = makeCloseBar(this, Qt::WindowShortcut);
+    QWidget *bottomBar = makeCloseBar(this);
     bottomBar->setObjectName(QStringLiteral("bottomBar"));
     body->addWidget(bottomBar);
 

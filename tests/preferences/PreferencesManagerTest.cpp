@@ -4,6 +4,10 @@
 #include "preferences/PreferencesWindowController.h"
 #include "support/FakePlatformTest.h"
 
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 using namespace tilvane;
@@ -67,3 +71,30 @@ TEST_F(PreferencesManagerTest, EveryCloseNotifiesOnceWithTheControllerAsSender)
     EXPECT_EQ(posts, 2);
     EXPECT_EQ(signals_, 2);
 }
+
+// Escape closes the window from every tab on a fresh open, when the focus
+// is not yet inside the pane.
+class PreferencesEscapeTest : public FakePlatformTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PreferencesEscapeTest, EscapeOnAFreshOpenClosesTheWindow)
+{
+    PreferencesManager manager;
+    manager.showPreferences();
+    QWidget *window = manager.preferencesWindowController()->window();
+    QTabWidget *tabs = manager.preferencesWindowController()->container()->tabViewController();
+    tabs->setCurrentIndex(GetParam());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *pane = tabs->currentWidget();
+    tabs->tabBar()->setFocus();
+    ASSERT_FALSE(pane->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+    // A button's own shortcut clicks it a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 1000))
+        << tabs->tabText(GetParam()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTab, PreferencesEscapeTest, ::testing::Range(0, 6));
