@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "appearance/SymbolIcon.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "preferences/AboutWindowController.h"
@@ -10,9 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
-#include <QImage>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QSystemTrayIcon>
 
@@ -20,21 +19,13 @@ namespace tilvane {
 
 namespace {
 
-const QString statusIconResource = QStringLiteral(":/icons/MenuBarIcon.png");
+const QString statusIconResource = QStringLiteral(":/icons/MenuBarIcon.svg");
 
 // The tray icon is a monochrome shape; like a template image it takes the
 // colour of the current theme's text.
 QIcon templateIcon(const QString &resource, const QColor &color)
 {
-    QImage image(resource);
-    if (image.isNull())
-        return {};
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), color);
-    painter.end();
-    QIcon icon(QPixmap::fromImage(image));
+    QIcon icon = SymbolIcon::fromResource(resource, color);
     icon.setIsMask(true);
     return icon;
 }

@@ -67,7 +67,11 @@ AppearancePaneFrame::AppearancePaneFrame(int previewMinimumWidth, QWidget *paren
     m_closeButton = new QPushButton(QStringLiteral("Close"), this);
     for (QPushButton *button : {m_manageThemesButton, m_resetButton, m_saveButton, m_closeButton})
         button->setAutoDefault(false);
-    auto *buttonBar = new QHBoxLayout;
+    // A widget of its own, so that its buttons stand the style's spacing
+    // apart rather than taking the pane stack's spacing of 0.
+    m_buttonBar = new QWidget(this);
+    m_buttonBar->setObjectName(QStringLiteral("buttonBar"));
+    auto *buttonBar = new QHBoxLayout(m_buttonBar);
     buttonBar->setContentsMargins(16, 12, 16, 12);
     buttonBar->addWidget(m_manageThemesButton);
     buttonBar->addWidget(m_resetButton);
@@ -80,7 +84,7 @@ AppearancePaneFrame::AppearancePaneFrame(int previewMinimumWidth, QWidget *paren
     layout->setSpacing(0);
     layout->addWidget(scroll, 1);
     layout->addWidget(divider);
-    layout->addLayout(buttonBar);
+    layout->addWidget(m_buttonBar);
 
     connect(m_manageThemesButton, &QPushButton::clicked, this, &AppearancePaneFrame::showThemesList);
     connect(m_resetButton, &QPushButton::clicked, this, &AppearancePaneFrame::showResetConfirm);

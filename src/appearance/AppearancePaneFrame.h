@@ -57,6 +57,7 @@ public:
     ThemeNameAlert *saveAlert() const { return m_saveAlert; }
     QMessageBox *resetConfirm() const { return m_resetConfirm; }
 
+    QWidget *buttonBar() const { return m_buttonBar; }
     QPushButton *manageThemesButton() const { return m_manageThemesButton; }
     QPushButton *resetButton() const { return m_resetButton; }
     QPushButton *saveButton() const { return m_saveButton; }
@@ -125,6 +126,7 @@ private:
     QVBoxLayout *m_settingsLayout = nullptr;
     QWidget *m_previewColumn = nullptr;
     QVBoxLayout *m_previewLayout = nullptr;
+    QWidget *m_buttonBar = nullptr;
     QPushButton *m_manageThemesButton = nullptr;
     QPushButton *m_resetButton = nullptr;
     QPushButton *m_saveButton = nullptr;

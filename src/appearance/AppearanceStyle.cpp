@@ -97,6 +97,11 @@ QColor AppearanceStyle::controlBackground()
     return QApplication::palette().color(QPalette::Base);
 }
 
+QColor AppearanceStyle::destructive()
+{
+    return QColor(215, 0, 21);
+}
+
 void AppearanceStyle::setForeground(QWidget *widget, const QColor &color)
 {
     QPalette palette = widget->palette();

@@ -30,6 +30,8 @@ struct AppearanceStyle final
     static QColor windowBackground();
     static QColor separator();
     static QColor controlBackground();
+    // The red of destructive buttons.
+    static QColor destructive();
 
     // Sets the widget's text colour (QPalette::WindowText and Text).
     static void setForeground(QWidget *widget, const QColor &color);

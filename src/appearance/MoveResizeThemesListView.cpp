@@ -4,7 +4,7 @@ namespace tilvane {
 
 MoveResizeThemesListView::MoveResizeThemesListView(OnApply onApply, QWidget *parent)
     : ThemeCardSheet(std::move(onApply), QStringLiteral("Move/Resize Themes"),
-                     QStringLiteral("preferences-system"),
+                     QStringLiteral("sliders"),
                      QStringLiteral("Save your current Move/Resize appearance settings as a theme to reuse later."),
                      parent)
 {

@@ -4,7 +4,7 @@ namespace tilvane {
 
 SwitcherThemesListView::SwitcherThemesListView(OnApply onApply, QWidget *parent)
     : ThemeCardSheet(std::move(onApply), QStringLiteral("Window Switcher Themes"),
-                     QStringLiteral("applications-graphics"),
+                     QStringLiteral("paintbrush-pointed"),
                      QStringLiteral("Save your current Window Switcher appearance settings as a theme to reuse later."),
                      parent)
 {

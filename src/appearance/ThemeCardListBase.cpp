@@ -1,17 +1,16 @@
 #include "appearance/ThemeCardListBase.h"
 
 #include "appearance/AppearanceStyle.h"
+#include "appearance/LazyRowList.h"
+#include "appearance/SymbolIcon.h"
 #include "appearance/ThemeCardRow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tilvane {
@@ -27,8 +26,8 @@ QString ThemeCardListBase::countText(qsizetype count)
            (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &emptySymbol, const QString &emptyHint,
-                                     QWidget *parent)
+ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &emptySymbol,
+                                     const QString &emptyHint, QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(header);
@@ -45,8 +44,8 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     auto *empty = new QWidget;
     auto *symbol = new QLabel(empty);
     symbol->setObjectName(QStringLiteral("emptySymbol"));
-    const QIcon icon = QIcon::fromTheme(emptySymbol, style()->standardIcon(QStyle::SP_DirIcon));
-    symbol->setPixmap(icon.pixmap(48, 48, QIcon::Disabled));
+    symbol->setPixmap(SymbolIcon::pixmap(SymbolIcon::resource(emptySymbol), 48,
+                                         AppearanceStyle::tertiary(), devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     m_emptyTitle = new QLabel(QStringLiteral("No Themes Saved"), empty);
     QFont titleFont = AppearanceStyle::title3();
@@ -56,7 +55,12 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     m_emptyHint = AppearanceStyle::secondaryLabel(emptyHint, AppearanceStyle::subheadline(), empty);
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
-    m_emptyHint->setMaximumWidth(320);
+    // As wide as its text on one line, at most 320, and as tall as its lines
+    // are at that width: the stack gives a wrapped label only the height of
+    // one line otherwise.
+    m_emptyHint->setFixedWidth(
+        qMin(320, m_emptyHint->fontMetrics().horizontalAdvance(emptyHint) + 2 * m_emptyHint->margin() + 1));
+    m_emptyHint->setMinimumHeight(m_emptyHint->heightForWidth(m_emptyHint->width()));
     auto *emptyCentre = new QVBoxLayout;
     emptyCentre->setSpacing(16);
     emptyCentre->addStretch(1);
@@ -79,17 +83,10 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
 
     // The list.
     auto *list = new QWidget;
-    auto *cards = new QWidget;
-    cards->setObjectName(QStringLiteral("themeCards"));
-    m_rowsLayout = new QVBoxLayout(cards);
-    m_rowsLayout->setContentsMargins(20, 20, 20, 20);
-    m_rowsLayout->setSpacing(12);
-    m_rowsLayout->addStretch(1);
-    auto *scroll = new QScrollArea(list);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(cards);
+    m_list = new LazyRowList(list);
+    m_list->setObjectName(QStringLiteral("themeCards"));
+    m_list->setRowMargins(QMargins(20, 20, 20, 20));
+    m_list->setSpacing(12);
     m_count = AppearanceStyle::secondaryLabel(QString(), AppearanceStyle::caption(), list);
     m_listClose = new QPushButton(QStringLiteral("Close"), list);
     m_listClose->setAutoDefault(false);
@@ -101,7 +98,7 @@ ThemeCardListBase::ThemeCardListBase(const QString &header, const QString &empty
     auto *listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    listLayout->addWidget(scroll, 1);
+    listLayout->addWidget(m_list, 1);
     listLayout->addWidget(AppearanceStyle::divider(list));
     listLayout->addLayout(footer);
 
@@ -130,29 +127,30 @@ QPushButton *ThemeCardListBase::closeButton() const
     return isShowingEmptyState() ? m_emptyClose : m_listClose;
 }
 
-void ThemeCardListBase::setRows(const QList<ThemeCardRow *> &rows)
+QList<ThemeCardRow *> ThemeCardListBase::rows() const
 {
-    // A card's own button may be what asked for the change: let it finish.
-    for (ThemeCardRow *old : std::as_const(m_rows)) {
-        m_rowsLayout->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    m_rows = rows;
-    for (ThemeCardRow *row : rows)
-        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
-    m_count->setText(countText(rows.size()));
-    m_pages->setCurrentIndex(rows.isEmpty() ? 0 : 1);
+    QList<ThemeCardRow *> cards;
+    for (QWidget *widget : m_list->builtRows())
+        if (auto *card = qobject_cast<ThemeCardRow *>(widget))
+            cards.append(card);
+    return cards;
+}
+
+void ThemeCardListBase::showCount(qsizetype count)
+{
+    m_count->setText(countText(count));
+    m_pages->setCurrentIndex(count == 0 ? 0 : 1);
 }
 
 void ThemeCardListBase::openRenameAlert()
 {
     if (m_renameAlert)
         return;
-    auto *alert = new ThemeNameAlert(QStringLiteral("Rename Theme"), renameAlertMessage(), QStringLiteral("Rename"),
-                                     m_newName, this);
+    auto *alert = new ThemeNameAlert(QStringLiteral("Rename Theme"), renameAlertMessage(),
+                                     QStringLiteral("Rename"), m_newName, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert->field(), &QLineEdit::textChanged, this, [this](const QString &text) { m_newName = text; });
+    connect(alert->field(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_newName = text; });
     connect(alert, &QDialog::accepted, this, [this] { commitRename(); });
     connect(alert, &QDialog::rejected, this, [this] { cancelRename(); });
     m_renameAlert = alert;

@@ -9,15 +9,16 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace tilvane {
 
+class LazyRowList;
 class ThemeCardRow;
 
 // What the Window Switcher and Move/Resize themes sheets share that needs
 // no record type: the 600 by 500 frame with its header, the empty state or
-// the list of cards with the count and "Close", and the rename alert.
+// the list of cards (built as they come into view) with the count and
+// "Close", and the rename alert.
 class ThemeCardListBase : public QDialog
 {
     Q_OBJECT
@@ -40,7 +41,9 @@ public:
     virtual void cancelRename() = 0;
 
     bool isShowingEmptyState() const;
-    QList<ThemeCardRow *> rows() const { return m_rows; }
+    // The cards now built, top to bottom: those in view and near it.
+    QList<ThemeCardRow *> rows() const;
+    LazyRowList *list() const { return m_list; }
     QLabel *headerLabel() const { return m_header; }
     QLabel *emptyTitleLabel() const { return m_emptyTitle; }
     QLabel *emptyHintLabel() const { return m_emptyHint; }
@@ -53,9 +56,8 @@ protected:
     ThemeCardListBase(const QString &header, const QString &emptySymbol, const QString &emptyHint,
                       QWidget *parent);
 
-    // Shows these cards in place of the old ones (deleted once control
-    // returns to the event loop) and the empty state when there are none.
-    void setRows(const QList<ThemeCardRow *> &rows);
+    // Shows the count of themes, and the empty state when there are none.
+    void showCount(qsizetype count);
     // Opens the rename alert with newName() in its field.
     void openRenameAlert();
 
@@ -68,8 +70,7 @@ private:
     QPushButton *m_emptyClose = nullptr;
     QPushButton *m_listClose = nullptr;
     QStackedWidget *m_pages = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
-    QList<ThemeCardRow *> m_rows;
+    LazyRowList *m_list = nullptr;
     QPointer<ThemeNameAlert> m_renameAlert;
 };
 

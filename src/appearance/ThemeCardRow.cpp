@@ -2,25 +2,25 @@
 
 #include "appearance/AbbreviatedDate.h"
 #include "appearance/AppearanceStyle.h"
+#include "appearance/ElidedLabel.h"
+#include "appearance/SymbolIcon.h"
 #include "overlay/OverlayPainting.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tilvane {
 
-ThemeCardRow::ThemeCardRow(QWidget *thumbnail, const QString &name, double createdAt, QWidget *parent)
+ThemeCardRow::ThemeCardRow(QWidget *thumbnail, const QString &name, double createdAt,
+                           QWidget *parent)
     : QWidget(parent), m_thumbnail(thumbnail)
 {
     m_thumbnail->setParent(this);
-    m_name = new QLabel(this);
-    m_name->setTextFormat(Qt::PlainText);
-    m_name->setText(name);
+    // A long name is cut short: the buttons stay on the card.
+    m_name = new ElidedLabel(name, this);
     m_name->setFont(AppearanceStyle::headline());
     m_created = AppearanceStyle::secondaryLabel(AbbreviatedDate::createdText(createdAt),
                                                 AppearanceStyle::caption(), this);
@@ -32,11 +32,12 @@ ThemeCardRow::ThemeCardRow(QWidget *thumbnail, const QString &name, double creat
     m_apply = new QPushButton(QStringLiteral("Apply"), this);
     m_rename = new QPushButton(QStringLiteral("Rename"), this);
     m_delete = new QPushButton(this);
-    m_delete->setIcon(QIcon::fromTheme(QStringLiteral("user-trash"), style()->standardIcon(QStyle::SP_TrashIcon)));
+    m_delete->setIcon(SymbolIcon::fromResource(SymbolIcon::resource(QStringLiteral("trash")),
+                                               AppearanceStyle::destructive()));
     m_delete->setAccessibleName(QStringLiteral("Delete"));
     m_delete->setToolTip(QStringLiteral("Delete"));
     QPalette red = m_delete->palette();
-    red.setColor(QPalette::ButtonText, QColor(215, 0, 21));
+    red.setColor(QPalette::ButtonText, AppearanceStyle::destructive());
     m_delete->setPalette(red);
     for (QPushButton *b : {m_apply, m_rename, m_delete}) {
         b->setAutoDefault(false);
@@ -52,8 +53,7 @@ ThemeCardRow::ThemeCardRow(QWidget *thumbnail, const QString &name, double creat
     layout->setSpacing(16);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(m_thumbnail);
-    layout->addLayout(details);
-    layout->addStretch(1);
+    layout->addLayout(details, 1);
     layout->addLayout(buttons);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appearance/ElidedLabel.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -19,7 +21,8 @@ public:
     ThemeCardRow(QWidget *thumbnail, const QString &name, double createdAt, QWidget *parent = nullptr);
 
     QWidget *thumbnail() const { return m_thumbnail; }
-    QLabel *nameLabel() const { return m_name; }
+    // The name, cut short with "…" when the card is too narrow for it.
+    ElidedLabel *nameLabel() const { return m_name; }
     QLabel *createdLabel() const { return m_created; }
     QPushButton *applyButton() const { return m_apply; }
     QPushButton *renameButton() const { return m_rename; }
@@ -30,7 +33,7 @@ protected:
 
 private:
     QWidget *m_thumbnail = nullptr;
-    QLabel *m_name = nullptr;
+    ElidedLabel *m_name = nullptr;
     QLabel *m_created = nullptr;
     QPushButton *m_apply = nullptr;
     QPushButton *m_rename = nullptr;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "appearance/LazyRowList.h"
+#include "appearance/RowChanges.h"
 #include "appearance/ThemeCardListBase.h"
 #include "appearance/ThemeCardRow.h"
 
 #include <QPushButton>
-
 #include <functional>
 #include <optional>
 
@@ -14,8 +15,10 @@ namespace tilvane {
 // (the sheet builds its own, loaded when the sheet opens), `Thumbnail` the
 // widget that draws a record. Apply hands the row's record to the
 // presenter and closes; Rename goes through an alert; Delete removes the
-// theme at once and saves.
-template <typename Record, typename Store, typename Thumbnail> class ThemeCardSheet : public ThemeCardListBase
+// theme at once and saves. Cards are made as they come into view, and a
+// change of the library makes again only the cards whose theme changed.
+template <typename Record, typename Store, typename Thumbnail>
+class ThemeCardSheet : public ThemeCardListBase
 {
 public:
     using OnApply = std::function<void(const Record &)>;
@@ -59,31 +62,48 @@ public:
     }
 
 protected:
-    ThemeCardSheet(OnApply onApply, const QString &header, const QString &emptySymbol, const QString &emptyHint,
-                   QWidget *parent)
+    ThemeCardSheet(OnApply onApply, const QString &header, const QString &emptySymbol,
+                   const QString &emptyHint, QWidget *parent)
         : ThemeCardListBase(header, emptySymbol, emptyHint, parent), m_onApply(std::move(onApply))
     {
         m_store = new Store(this);
-        QObject::connect(m_store, &ThemeStoreBase::themesChanged, this, [this] { rebuild(); });
-        rebuild();
+        m_shown = m_store->themes();
+        // Every card is as tall as any other: measured once on a sample.
+        const ThemeCardRow sample(new Thumbnail(Record{}), QString(), 0);
+        const int cardHeight = sample.sizeHint().height();
+        list()->setRowHeight([cardHeight](int) { return cardHeight; });
+        list()->setRowFactory([this](int index) { return makeCard(m_shown[index]); });
+        list()->reset(int(m_shown.size()));
+        showCount(m_shown.size());
+        QObject::connect(m_store, &ThemeStoreBase::themesChanged, this, [this] { showChanges(); });
     }
 
 private:
-    void rebuild()
+    // Only the cards whose theme changed are made again.
+    void showChanges()
     {
-        QList<ThemeCardRow *> rows;
-        for (const Record &theme : m_store->themes()) {
-            auto *row = new ThemeCardRow(new Thumbnail(theme), theme.name, theme.createdAt);
-            QObject::connect(row->applyButton(), &QPushButton::clicked, this, [this, theme] { applyTheme(theme); });
-            QObject::connect(row->renameButton(), &QPushButton::clicked, this, [this, theme] { beginRename(theme); });
-            QObject::connect(row->deleteButton(), &QPushButton::clicked, this, [this, theme] { deleteTheme(theme); });
-            rows.append(row);
-        }
-        setRows(rows);
+        const QList<Record> before = m_shown;
+        m_shown = m_store->themes();
+        list()->apply(RowChanges::between(before, m_shown));
+        showCount(m_shown.size());
+    }
+
+    ThemeCardRow *makeCard(const Record &theme)
+    {
+        auto *row = new ThemeCardRow(new Thumbnail(theme), theme.name, theme.createdAt);
+        QObject::connect(row->applyButton(), &QPushButton::clicked, this,
+                         [this, theme] { applyTheme(theme); });
+        QObject::connect(row->renameButton(), &QPushButton::clicked, this,
+                         [this, theme] { beginRename(theme); });
+        QObject::connect(row->deleteButton(), &QPushButton::clicked, this,
+                         [this, theme] { deleteTheme(theme); });
+        return row;
     }
 
     OnApply m_onApply;
     Store *m_store = nullptr;
+    // The list as the cards show it.
+    QList<Record> m_shown;
     std::optional<Record> m_renamingTheme;
 };
 

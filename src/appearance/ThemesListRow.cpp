@@ -36,7 +36,7 @@ ThemesListRow::ThemesListRow(const Theme &theme, QWidget *parent) : QWidget(pare
     m_apply = new QPushButton(QStringLiteral("Apply"), this);
     m_delete = new QPushButton(QStringLiteral("Delete"), this);
     QPalette destructive = m_delete->palette();
-    destructive.setColor(QPalette::ButtonText, QColor(215, 0, 21));
+    destructive.setColor(QPalette::ButtonText, AppearanceStyle::destructive());
     m_delete->setPalette(destructive);
     for (QPushButton *b : {m_apply, m_delete}) {
         b->setAutoDefault(false);
@@ -53,7 +53,7 @@ ThemesListRow::ThemesListRow(const Theme &theme, QWidget *parent) : QWidget(pare
     layout->addLayout(details, 1);
     layout->addWidget(m_thumbnail);
     layout->addLayout(buttons);
-    setMinimumHeight(int(std::ceil(ThemeThumbnail::rowHeight(theme.textSize))) + 28);
+    setMinimumHeight(minimumHeightFor(theme));
 
     connect(m_apply, &QPushButton::clicked, this, [this] { emit applyRequested(m_theme); });
     connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(m_theme); });
@@ -61,9 +61,16 @@ ThemesListRow::ThemesListRow(const Theme &theme, QWidget *parent) : QWidget(pare
             [this](const QString &text) { emit renameRequested(m_theme, text); });
 }
 
+int ThemesListRow::minimumHeightFor(const Theme &theme)
+{
+    // The thumbnail's row height, and 14 above and below.
+    return int(std::ceil(ThemeThumbnail::rowHeight(theme.textSize))) + 28;
+}
+
 void ThemesListRow::setTheme(const Theme &theme)
 {
     m_theme = theme;
+    setMinimumHeight(minimumHeightFor(theme));
     if (m_nameField->text() != theme.name)
         m_nameField->setText(theme.name);
     m_created->setText(AbbreviatedDate::createdText(theme.createdAt));

@@ -22,6 +22,10 @@ class ThemesListRow final : public QWidget
 public:
     explicit ThemesListRow(const Theme &theme, QWidget *parent = nullptr);
 
+    // The least height of the row of a theme: its thumbnail grows with the
+    // theme's text size.
+    static int minimumHeightFor(const Theme &theme);
+
     const Theme &theme() const { return m_theme; }
     // Takes a new copy of the theme (after a rename in the store).
     void setTheme(const Theme &theme);

@@ -1,14 +1,14 @@
 #include "appearance/ThemesListView.h"
 
 #include "appearance/AppearanceStyle.h"
+#include "appearance/LazyRowList.h"
+#include "appearance/RowChanges.h"
 #include "appearance/ThemesListRow.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tilvane {
@@ -28,16 +28,19 @@ ThemesListView::ThemesListView(OnSelect onSelect, QWidget *parent)
     header->addWidget(title);
     header->addStretch(1);
 
-    auto *list = new QWidget;
-    list->setObjectName(QStringLiteral("themeList"));
-    m_rowsLayout = new QVBoxLayout(list);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addStretch(1);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
+    m_list = new LazyRowList(this);
+    m_list->setObjectName(QStringLiteral("themeList"));
+    // A row is as tall as its content, and at least as its thumbnail asks.
+    const ThemesListRow sample(Theme{});
+    const int contentHeight = sample.sizeHint().height();
+    m_list->setRowHeight([this, contentHeight](int index) {
+        return qMax(contentHeight, ThemesListRow::minimumHeightFor(m_shown[index]));
+    });
+    m_list->setRowFactory([this](int index) { return makeRow(m_shown[index]); });
+    m_list->setRowUpdater([this](QWidget *widget, int index) {
+        static_cast<ThemesListRow *>(widget)->setTheme(m_shown[index]);
+        return true;
+    });
 
     m_closeButton = new QPushButton(QStringLiteral("Close"), this);
     m_closeButton->setAutoDefault(false);
@@ -51,13 +54,14 @@ ThemesListView::ThemesListView(OnSelect onSelect, QWidget *parent)
     layout->setSpacing(0);
     layout->addLayout(header);
     layout->addWidget(AppearanceStyle::divider(this));
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_list, 1);
     layout->addWidget(AppearanceStyle::divider(this));
     layout->addLayout(footer);
 
     connect(m_closeButton, &QPushButton::clicked, this, &ThemesListView::dismissThemeList);
-    connect(m_store, &ThemeStoreBase::themesChanged, this, &ThemesListView::rebuildRows);
-    rebuildRows();
+    m_shown = m_store->themes();
+    m_list->reset(int(m_shown.size()));
+    connect(m_store, &ThemeStoreBase::themesChanged, this, &ThemesListView::showChanges);
 }
 
 ThemesListView::~ThemesListView() = default;
@@ -71,40 +75,25 @@ QString ThemesListView::deleteAlertMessage(const Theme &theme)
 QList<ThemesListRow *> ThemesListView::rows() const
 {
     QList<ThemesListRow *> list;
-    for (const Theme &t : m_store->themes())
-        if (ThemesListRow *row = m_rows.value(t.id))
-            if (!list.contains(row))
-                list.append(row);
+    for (QWidget *widget : m_list->builtRows())
+        list.append(static_cast<ThemesListRow *>(widget));
     return list;
 }
 
-void ThemesListView::rebuildRows()
+ThemesListRow *ThemesListView::makeRow(const Theme &theme)
 {
-    // Rows are kept by id, so that a rename while typing keeps its field.
-    QHash<QUuid, ThemesListRow *> kept;
-    while (m_rowsLayout->count() > 1)
-        delete m_rowsLayout->takeAt(0);
-    for (const Theme &t : m_store->themes()) {
-        if (kept.contains(t.id))
-            continue; // ids are unique; a duplicate shows once
-        ThemesListRow *row = m_rows.take(t.id);
-        if (row) {
-            row->setTheme(t);
-        } else {
-            row = new ThemesListRow(t);
-            connect(row, &ThemesListRow::applyRequested, this, &ThemesListView::applyTheme);
-            connect(row, &ThemesListRow::deleteRequested, this, &ThemesListView::requestDelete);
-            connect(row, &ThemesListRow::renameRequested, this, &ThemesListView::commitRename);
-        }
-        kept.insert(t.id, row);
-        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
-    }
-    // A row's own signal may be what changed the list: let it finish first.
-    for (ThemesListRow *gone : std::as_const(m_rows)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    m_rows = kept;
+    auto *row = new ThemesListRow(theme);
+    connect(row, &ThemesListRow::applyRequested, this, &ThemesListView::applyTheme);
+    connect(row, &ThemesListRow::deleteRequested, this, &ThemesListView::requestDelete);
+    connect(row, &ThemesListRow::renameRequested, this, &ThemesListView::commitRename);
+    return row;
+}
+
+void ThemesListView::showChanges()
+{
+    const QList<Theme> before = m_shown;
+    m_shown = m_store->themes();
+    m_list->apply(RowChanges::between(before, m_shown));
 }
 
 void ThemesListView::applyTheme(const Theme &theme)

@@ -4,25 +4,26 @@
 #include "appearance/ThemeStore.h"
 
 #include <QDialog>
-#include <QHash>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
-#include <QUuid>
 
 #include <functional>
 #include <optional>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace tilvane {
 
+class LazyRowList;
 class ThemesListRow;
 
 // The sheet that manages the saved Layout themes: one row per theme in
 // library order, renamed in place as the user types, applied through the
 // presenter's callback (which closes the sheet), and deleted after a
-// confirmation. It works on a store of its own, loaded when it opens.
+// confirmation. It works on a store of its own, loaded when it opens. Rows
+// are made as they come into view; a change of the library touches only the
+// rows whose theme changed (a renamed row keeps its field).
 class ThemesListView final : public QDialog
 {
     Q_OBJECT
@@ -52,19 +53,22 @@ public:
     // The confirmation's message for a theme.
     static QString deleteAlertMessage(const Theme &theme);
 
-    // The rows, in list order.
+    // The rows now built (those in view and near it), in list order.
     QList<ThemesListRow *> rows() const;
+    LazyRowList *list() const { return m_list; }
     QMessageBox *deleteAlert() const { return m_deleteAlert; }
     QPushButton *closeButton() const { return m_closeButton; }
 
 private:
-    void rebuildRows();
+    void showChanges();
+    ThemesListRow *makeRow(const Theme &theme);
 
     OnSelect m_onSelect;
     ThemeStore *m_store = nullptr;
     std::optional<Theme> m_themePendingDeletion;
-    QVBoxLayout *m_rowsLayout = nullptr;
-    QHash<QUuid, ThemesListRow *> m_rows;
+    // The list as the rows show it.
+    QList<Theme> m_shown;
+    LazyRowList *m_list = nullptr;
     QPushButton *m_closeButton = nullptr;
     QPointer<QMessageBox> m_deleteAlert;
 };

@@ -2,6 +2,7 @@
 
 #include "appearance/AppearancePreferencesView.h"
 #include "appearance/MoveResizeAppearanceView.h"
+#include "appearance/SymbolIcon.h"
 #include "appearance/WindowSwitcherAppearanceView.h"
 #include "preferences/GeneralPreferencesView.h"
 #include "preferences/LayoutsPreferencesViewController.h"
@@ -26,23 +27,27 @@ PreferencesContainerViewController::PreferencesContainerViewController(QWidget *
     QWidget *shortcuts = new ShortcutPreferencesView;
     QWidget *layouts = new LayoutsPreferencesViewController;
 
-    // ...and shown in this one, each with a freedesktop icon standing in for its symbol.
+    // ...and shown in this one, each with its symbol: the desktop icon
+    // theme's where it has one of that name, else our own.
     struct Tab
     {
         QWidget *pane;
         const char *title;
-        const char *icon;
+        const char *themeIcon;
+        const char *symbol;
     };
     const Tab tabs[] = {
-        {general, "General", "preferences-system"},
-        {shortcuts, "Shortcuts", "preferences-desktop-keyboard"},
-        {layoutAppearance, "Layout Appearance", "preferences-desktop-theme"},
-        {switcherAppearance, "Window Switcher Appearance", "preferences-system-windows"},
-        {moveResizeAppearance, "Move/Resize Appearance", "transform-move"},
-        {layouts, "Layouts", "view-grid"},
+        {general, "General", "preferences-system", "general"},
+        {shortcuts, "Shortcuts", "preferences-desktop-keyboard", "shortcuts"},
+        {layoutAppearance, "Layout Appearance", "preferences-desktop-theme", "paintbrush"},
+        {switcherAppearance, "Window Switcher Appearance", "preferences-system-windows", "switcher-appearance"},
+        {moveResizeAppearance, "Move/Resize Appearance", "transform-move", "move-resize-appearance"},
+        {layouts, "Layouts", "view-grid", "layouts"},
     };
     for (const Tab &tab : tabs)
-        m_tabViewController->addTab(tab.pane, QIcon::fromTheme(QString::fromLatin1(tab.icon)),
+        m_tabViewController->addTab(tab.pane,
+                                    SymbolIcon::themed(QString::fromLatin1(tab.themeIcon),
+                                                       SymbolIcon::resource(QString::fromLatin1(tab.symbol))),
                                     QString::fromLatin1(tab.title));
 
     auto *layout = new QVBoxLayout(this);

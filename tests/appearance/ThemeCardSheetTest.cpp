@@ -1,5 +1,7 @@
 #include "appearance/MoveResizeThemesListView.h"
 #include "appearance/SwitcherThemesListView.h"
+#include "appearance/AppearanceStyle.h"
+#include "appearance/LazyRowList.h"
 #include "appearance/ThemeCardRow.h"
 
 #include "overlay/Pixels.h"
@@ -7,7 +9,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tilvane;
@@ -95,6 +99,7 @@ TYPED_TEST(ThemeCardSheetTest, EmptyLibraryShowsTheEmptyState)
 {
     using F = typename TestFixture::F;
     TypeParam sheet({});
+    sheet.show(); // cards are built as they come into view
     EXPECT_EQ(sheet.size(), QSize(600, 500));
     EXPECT_EQ(sheet.headerLabel()->text(), F::header);
     EXPECT_TRUE(sheet.isShowingEmptyState());
@@ -111,6 +116,7 @@ TYPED_TEST(ThemeCardSheetTest, CountTextAndRows)
     this->storeThemes({TestFixture::F::make("A"), TestFixture::F::make("B")});
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TypeParam sheet({});
+    sheet.show(); // cards are built as they come into view
     QLocale::setDefault(QLocale::c());
     EXPECT_FALSE(sheet.isShowingEmptyState());
     EXPECT_EQ(sheet.countLabel()->text(), "2 themes");
@@ -124,6 +130,7 @@ TYPED_TEST(ThemeCardSheetTest, DeleteRemovesAtOnceAndSaves)
     using F = typename TestFixture::F;
     this->storeThemes({F::make("A"), F::make("B"), F::make("C")});
     TypeParam sheet({});
+    sheet.show(); // cards are built as they come into view
     QTest::mouseClick(sheet.rows()[1]->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(this->storedNames(), QStringList({"A", "C"}));
     EXPECT_EQ(this->shownNames(sheet), QStringList({"A", "C"}));
@@ -141,6 +148,7 @@ TYPED_TEST(ThemeCardSheetTest, RenameGoesThroughTheAlert)
     using F = typename TestFixture::F;
     this->storeThemes({F::make("Old"), F::make("Other")});
     TypeParam sheet({});
+    sheet.show(); // cards are built as they come into view
     QTest::mouseClick(sheet.rows()[0]->renameButton(), Qt::LeftButton);
     ThemeNameAlert *alert = sheet.renameAlert();
     ASSERT_NE(alert, nullptr);
@@ -196,6 +204,95 @@ TYPED_TEST(ThemeCardSheetTest, ApplyCallsBackOnceAndCloses)
     QTest::keyClick(&other, Qt::Key_Escape);
     EXPECT_FALSE(other.isVisible());
     EXPECT_EQ(this->stored(), before);
+}
+
+TYPED_TEST(ThemeCardSheetTest, EmptyStateShowsItsWholeHintAndItsSymbol)
+{
+    TypeParam sheet({});
+    sheet.show();
+    QLabel *hint = sheet.emptyHintLabel();
+    EXPECT_LE(hint->width(), 320);
+    // Two lines of the subheadline style, every one of them in the label.
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+    EXPECT_GE(hint->height(), 2 * hint->fontMetrics().height());
+    EXPECT_TRUE(sheet.rect().contains(QRect(hint->mapTo(&sheet, QPoint()), hint->size())));
+    auto *symbol = sheet.template findChild<QLabel *>("emptySymbol");
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->pixmap().deviceIndependentSize(), QSizeF(48, 48));
+    EXPECT_GT(countNear(symbol->pixmap().toImage(), symbol->pixmap().rect(), AppearanceStyle::tertiary(), 8), 50)
+        << "the symbol is drawn in the tertiary shade";
+}
+
+TYPED_TEST(ThemeCardSheetTest, LongNameIsCutShortAndEveryButtonStaysOnTheCard)
+{
+    using F = typename TestFixture::F;
+    const QString longName = QString("A theme name far too long for any card ").repeated(3);
+    this->storeThemes({F::make(longName), F::make("Short")});
+    TypeParam sheet({});
+    sheet.show();
+    ASSERT_EQ(sheet.rows().size(), 2);
+    const QRect view = sheet.list()->viewport()->rect();
+    for (ThemeCardRow *card : sheet.rows()) {
+        EXPECT_LE(card->geometry().right(), view.right()) << "the card fits the sheet";
+        for (QWidget *part : {static_cast<QWidget *>(card->nameLabel()), card->thumbnail(),
+                              static_cast<QWidget *>(card->applyButton()), static_cast<QWidget *>(card->renameButton()),
+                              static_cast<QWidget *>(card->deleteButton())}) {
+            EXPECT_TRUE(card->rect().contains(part->geometry())) << part->metaObject()->className();
+            EXPECT_GE(part->width(), part->minimumSizeHint().width());
+        }
+    }
+    ElidedLabel *name = sheet.rows()[0]->nameLabel();
+    EXPECT_EQ(name->text(), longName);
+    EXPECT_TRUE(name->isElided());
+    EXPECT_TRUE(name->shownText().endsWith(QString::fromUtf8("…")));
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->shownText()), name->contentsRect().width());
+    EXPECT_EQ(name->toolTip(), longName);
+    EXPECT_FALSE(sheet.rows()[1]->nameLabel()->isElided());
+}
+
+// A long library: only the cards near the view exist, and a change makes
+// again only the card it touches.
+TYPED_TEST(ThemeCardSheetTest, LongLibraryBuildsTheCardsInViewAndTouchesOneCardPerChange)
+{
+    using F = typename TestFixture::F;
+    QList<typename F::Record> themes;
+    for (int i = 0; i < 3000; ++i)
+        themes.append(F::make(QString("Theme %1").arg(i)));
+    this->storeThemes(themes);
+    TypeParam sheet({});
+    sheet.show();
+    EXPECT_EQ(sheet.countLabel()->text(), "3000 themes");
+    const QList<ThemeCardRow *> built = sheet.rows();
+    ASSERT_FALSE(built.isEmpty());
+    EXPECT_LT(built.size(), 30);
+    EXPECT_EQ(built[0]->nameLabel()->text(), "Theme 0");
+
+    // Deleting the second theme: the others keep their cards.
+    QPointer<ThemeCardRow> first = built[0];
+    QPointer<ThemeCardRow> third = built[2];
+    QTest::mouseClick(built[1]->deleteButton(), Qt::LeftButton);
+    this->drainEvents();
+    EXPECT_EQ(sheet.countLabel()->text(), "2999 themes");
+    ASSERT_TRUE(first && third);
+    EXPECT_EQ(sheet.rows()[0], first.data());
+    EXPECT_EQ(sheet.rows()[1], third.data());
+    EXPECT_EQ(third->nameLabel()->text(), "Theme 2");
+
+    // Renaming makes only that card again.
+    sheet.beginRename(sheet.store().themes()[0]);
+    sheet.setNewName("Renamed");
+    sheet.commitRename();
+    this->drainEvents();
+    EXPECT_FALSE(first) << "the renamed card is made anew";
+    EXPECT_EQ(sheet.rows()[0]->nameLabel()->text(), "Renamed");
+    EXPECT_EQ(sheet.rows()[1], third.data());
+
+    // Scrolling to the end builds the last cards and drops the first ones.
+    sheet.list()->verticalScrollBar()->setValue(sheet.list()->verticalScrollBar()->maximum());
+    this->drainEvents();
+    EXPECT_LT(sheet.rows().size(), 30);
+    EXPECT_EQ(sheet.rows().last()->nameLabel()->text(), "Theme 2999");
+    EXPECT_FALSE(third);
 }
 
 // The thumbnails.

@@ -1,3 +1,4 @@
+#include "appearance/LazyRowList.h"
 #include "appearance/ThemeStore.h"
 #include "appearance/ThemeThumbnail.h"
 #include "appearance/ThemesListRow.h"
@@ -9,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,6 +64,7 @@ protected:
 TEST_F(ThemesListViewTest, EmptyLibraryShowsAnEmptyList)
 {
     ThemesListView sheet;
+    sheet.show(); // rows are built as they come into view
     EXPECT_TRUE(sheet.rows().isEmpty());
     EXPECT_EQ(sheet.minimumSize(), QSize(920, 640));
     EXPECT_EQ(sheet.closeButton()->text(), "Close");
@@ -72,6 +76,7 @@ TEST_F(ThemesListViewTest, RowsShowNameDateAndThumbnailInLibraryOrder)
     storeThemes({makeTheme("One", 10), makeTheme("Two", 28), makeTheme("Three", 64)});
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ThemesListView sheet;
+    sheet.show(); // rows are built as they come into view
     ASSERT_EQ(sheet.rows().size(), 3);
     EXPECT_EQ(sheet.rows()[0]->nameField()->text(), "One");
     EXPECT_EQ(sheet.rows()[0]->nameField()->placeholderText(), "Theme Name");
@@ -82,6 +87,50 @@ TEST_F(ThemesListViewTest, RowsShowNameDateAndThumbnailInLibraryOrder)
     EXPECT_EQ(sheet.rows()[0]->thumbnail()->thumbnailSize(), QSizeF(120, 48));
     EXPECT_EQ(sheet.rows()[2]->thumbnail()->thumbnailSize(), QSizeF(120, 124));
     QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(ThemesListViewTest, LongNameLeavesEveryControlOnTheRow)
+{
+    storeThemes({makeTheme(QString("A theme name far too long for any row of the sheet ").repeated(6))});
+    ThemesListView sheet;
+    sheet.show();
+    ASSERT_EQ(sheet.rows().size(), 1);
+    ThemesListRow *row = sheet.rows()[0];
+    EXPECT_LE(row->geometry().right(), sheet.list()->viewport()->rect().right());
+    for (QWidget *part : {static_cast<QWidget *>(row->nameField()), static_cast<QWidget *>(row->thumbnail()),
+                          static_cast<QWidget *>(row->applyButton()), static_cast<QWidget *>(row->deleteButton())})
+        EXPECT_TRUE(row->rect().contains(part->geometry())) << part->metaObject()->className();
+}
+
+TEST_F(ThemesListViewTest, LongLibraryBuildsTheRowsInViewAndTouchesOneRowPerChange)
+{
+    QList<Theme> themes;
+    for (int i = 0; i < 3000; ++i)
+        themes.append(makeTheme(QString("Theme %1").arg(i), i % 2 ? 64 : 10));
+    storeThemes(themes);
+    ThemesListView sheet;
+    sheet.show();
+    const QList<ThemesListRow *> built = sheet.rows();
+    ASSERT_FALSE(built.isEmpty());
+    EXPECT_LT(built.size(), 40);
+    // Each row is as tall as its thumbnail asks.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(sheet.list()->rowHeightAt(i), ThemesListRow::minimumHeightFor(themes[i]));
+    EXPECT_GT(sheet.list()->rowHeightAt(1), sheet.list()->rowHeightAt(0));
+
+    QPointer<ThemesListRow> first = built[0];
+    QPointer<ThemesListRow> third = built[2];
+    sheet.deleteTheme(themes[1]);
+    drainEvents();
+    ASSERT_TRUE(first && third);
+    EXPECT_EQ(sheet.rows()[1], third.data());
+    EXPECT_EQ(sheet.list()->rowTop(1), sheet.list()->rowTop(0) + sheet.list()->rowHeightAt(0));
+
+    sheet.list()->verticalScrollBar()->setValue(sheet.list()->verticalScrollBar()->maximum());
+    drainEvents();
+    EXPECT_LT(sheet.rows().size(), 40);
+    EXPECT_EQ(sheet.rows().last()->nameField()->text(), "Theme 2999");
+    EXPECT_FALSE(first);
 }
 
 TEST_F(ThemesListViewTest, RowHeightGrowsWithTheLetterSize)
@@ -98,6 +147,7 @@ TEST_F(ThemesListViewTest, TypingRenamesOnEveryKeystroke)
 {
     storeThemes({makeTheme("A"), makeTheme("B")});
     ThemesListView sheet;
+    sheet.show(); // rows are built as they come into view
     QSignalSpy changes(&sheet.store(), &ThemeStoreBase::themesChanged);
     QLineEdit *field = sheet.rows()[0]->nameField();
     QTest::keyClicks(field, "xyz");
@@ -117,6 +167,7 @@ TEST_F(ThemesListViewTest, DeleteAsksFirstAndRemovesExactlyOneTheme)
 {
     storeThemes({makeTheme("A"), makeTheme("B"), makeTheme("C")});
     ThemesListView sheet;
+    sheet.show(); // rows are built as they come into view
     QTest::mouseClick(sheet.rows()[1]->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(sheet.themePendingDeletion().has_value());
     EXPECT_EQ(sheet.themePendingDeletion()->name, "B");
