@@ -4,12 +4,15 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <algorithm>
+#include <iterator>
 
 namespace tilvane {
 
@@ -17,7 +20,40 @@ namespace {
 
 constexpr qreal boxCornerRadius = 4;
 
+// The glyphs of the box that a monospaced font draws too small.
+constexpr char16_t symbols[] = {u'⌘', u'⇧', u'⌥', u'⌃', u'←', u'→', u'↑', u'↓'};
+
+bool hasEverySymbol(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    return std::all_of(std::begin(symbols), std::end(symbols),
+                       [&](char16_t c) { return metrics.inFont(QChar(c)); });
+}
+
 } // namespace
+
+QFont ShortcutRowView::boxFont(const QFont &base)
+{
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(base.pointSizeF() * PreferencesStyle::captionScale);
+    return mono;
+}
+
+QFont ShortcutRowView::symbolFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * PreferencesStyle::captionScale);
+    if (!hasEverySymbol(font) || QFontInfo(font).fixedPitch()) {
+        // Debian's DejaVu Sans has them all (fonts-dejavu-core).
+        font.setFamilies({QStringLiteral("DejaVu Sans")});
+    }
+    return font;
+}
+
+bool ShortcutRowView::isSymbol(QChar c)
+{
+    return std::find(std::begin(symbols), std::end(symbols), c.unicode()) != std::end(symbols);
+}
 
 ShortcutRowView::ShortcutRowView(const QString &title, QWidget *parent)
     : QWidget(parent), m_fullTitle(title)
@@ -35,9 +71,13 @@ ShortcutRowView::ShortcutRowView(const QString &title, QWidget *parent)
 
     m_box = new QLabel(this);
     m_box->setObjectName(QStringLiteral("shortcutBox"));
+    m_box->setTextFormat(Qt::RichText);
     m_box->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_box->setContentsMargins(5, 3, 5, 3);
+    // As wide as its text and at least 60 of text: every box of the pane
+    // alike for the usual shortcuts, whichever group it is in.
     m_box->setMinimumWidth(boxMinimumTextWidth + 10);
+    m_box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_box->setToolTip(QStringLiteral("⌘ Super   ⇧ Shift   ⌥ Alt   ⌃ Control"));
     layout->addWidget(m_box);
 
@@ -61,19 +101,49 @@ ShortcutRowView::ShortcutRowView(const QString &title, QWidget *parent)
     m_clear->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_clear, &QPushButton::clicked, this, &ShortcutRowView::clearClicked);
     layout->addWidget(m_clear);
+    layout->addStretch(1);
 
     applyStyle();
 }
 
 QString ShortcutRowView::shortcutText() const
 {
-    return m_box->text();
+    return m_shortcutText;
 }
 
 void ShortcutRowView::setShortcutText(const QString &text)
 {
-    if (m_box->text() != text)
-        m_box->setText(text);
+    if (m_shortcutText == text && !m_box->text().isEmpty())
+        return;
+    m_shortcutText = text;
+    showShortcutText();
+}
+
+void ShortcutRowView::showShortcutText()
+{
+    // Runs of symbols in the symbol font, the rest in the box's own.
+    const QString family = symbolFont(font()).family().toHtmlEscaped();
+    QString html;
+    QString run;
+    bool inSymbols = false;
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        html += inSymbols ? QStringLiteral("<span style=\"font-family:'%1'\">%2</span>")
+                                .arg(family, run.toHtmlEscaped())
+                          : run.toHtmlEscaped();
+        run.clear();
+    };
+    for (QChar c : m_shortcutText) {
+        if (isSymbol(c) != inSymbols) {
+            flush();
+            inSymbols = !inSymbols;
+        }
+        run += c;
+    }
+    flush();
+    m_box->setText(QStringLiteral("<span style=\"white-space:pre\">") + html +
+                   QStringLiteral("</span>"));
 }
 
 void ShortcutRowView::setRecording(bool recording)
@@ -121,9 +191,8 @@ void ShortcutRowView::changeEvent(QEvent *event)
 
 void ShortcutRowView::applyStyle()
 {
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(font().pointSizeF() * PreferencesStyle::captionScale);
-    m_box->setFont(mono);
+    m_box->setFont(boxFont(font()));
+    showShortcutText();
 
     const QFont small = PreferencesStyle::scaledFont(font(), PreferencesStyle::subheadlineScale);
     m_record->setFont(small);
@@ -136,11 +205,16 @@ void ShortcutRowView::applyStyle()
     m_record->setFixedWidth(std::max(recordWidth, m_record->sizeHint().width()));
     m_record->setText(shown);
 
-    // Secondary foreground style.
-    QPalette clearPalette = m_clear->palette();
-    QColor secondary = palette().color(QPalette::ButtonText);
-    secondary.setAlphaF(0.6f);
-    clearPalette.setColor(QPalette::ButtonText, secondary);
+    // Secondary foreground style, on an enabled button: the text a step
+    // below "Record"'s, well clear of the disabled shade.
+    // (From a button's own palette: the row's would change the face too.)
+    const QPalette buttonPalette = m_record->palette();
+    QPalette clearPalette = buttonPalette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        QColor secondary = buttonPalette.color(group, QPalette::ButtonText);
+        secondary.setAlphaF(float(clearTextStrength));
+        clearPalette.setColor(group, QPalette::ButtonText, secondary);
+    }
     m_clear->setPalette(clearPalette);
 
     fitTitle();

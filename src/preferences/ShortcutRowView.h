@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 class QLabel;
@@ -20,6 +21,19 @@ public:
     static constexpr int boxMinimumTextWidth = 60;
 
     explicit ShortcutRowView(const QString &title, QWidget *parent = nullptr);
+
+    // The font of the shortcut box: the caption size of `base` in the
+    // monospaced design.
+    static QFont boxFont(const QFont &base);
+    // The font the box draws modifier glyphs and arrows in: the monospaced
+    // font squeezes them into one cell a few pixels high, so they take a
+    // proportional font that has them, at the same size.
+    static QFont symbolFont(const QFont &base);
+    // Whether the box draws `c` in the symbol font.
+    static bool isSymbol(QChar c);
+    // The share of the text colour that "Clear" takes: secondary, yet plainly
+    // stronger than the disabled shade.
+    static constexpr double clearTextStrength = 0.8;
 
     // The full title (the label shows it shortened when it does not fit).
     QString title() const { return m_fullTitle; }
@@ -52,8 +66,10 @@ protected:
 private:
     void applyStyle();
     void fitTitle();
+    void showShortcutText();
 
     QString m_fullTitle;
+    QString m_shortcutText;
 
     QLabel *m_title = nullptr;
     QLabel *m_box = nullptr;

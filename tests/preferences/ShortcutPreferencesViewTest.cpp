@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace tilvane {
@@ -69,6 +73,21 @@ protected:
 
 // The pane as the preferences window hosts it: the second page of a tab
 // widget in a top-level window. Counts every "ShortcutDidChangeNotification".
+// The contrast ratio of text in `text` (its alpha laid over `face`) on `face`.
+double contrast(const QColor &text, const QColor &face)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double a = text.alphaF();
+    const QColor shown = QColor::fromRgbF(float(text.redF() * a + face.redF() * (1 - a)),
+                                          float(text.greenF() * a + face.greenF() * (1 - a)),
+                                          float(text.blueF() * a + face.blueF() * (1 - a)));
+    const double l1 = luminance(shown), l2 = luminance(face);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
 class ShortcutPaneTest : public test::FakePlatformTest
 {
 protected:
@@ -261,6 +280,66 @@ TEST_F(ShortcutPaneTest, SizesOfTheControls)
     // Both boxes take the height of the taller one.
     EXPECT_EQ(child<QGroupBox>(QStringLiteral("layoutModeGroup"))->height(),
               child<QGroupBox>(QStringLiteral("moveResizeModeGroup"))->height());
+}
+
+// The shortcut boxes: one width for the usual shortcuts in both groups, the
+// caption size in the monospaced design, and the modifier glyphs and arrows
+// in a font that draws them at full size.
+TEST_F(ShortcutPaneTest, ShortcutBoxesShareOneFrameAndDrawTheirGlyphsAtFullSize)
+{
+    showPane();
+    const int width = row(Id::activateOverlay)->shortcutBox()->width();
+    EXPECT_EQ(width, 70); // every default fits in 60 of text
+    for (Id id : ShortcutSettings::allIds())
+        EXPECT_EQ(row(id)->shortcutBox()->width(), width) << ShortcutSettings::keyCodeKey(id).toStdString();
+
+    ShortcutRowView *sample = row(Id::activateOverlay);
+    const QFont box = ShortcutRowView::boxFont(sample->font());
+    const QFont symbols = ShortcutRowView::symbolFont(sample->font());
+    EXPECT_NEAR(box.pointSizeF(), sample->font().pointSizeF() * 10.0 / 13.0, 0.01);
+    EXPECT_TRUE(QFontInfo(box).fixedPitch());
+    EXPECT_NEAR(symbols.pointSizeF(), box.pointSizeF(), 0.01);
+    EXPECT_EQ(sample->shortcutBox()->font(), box);
+    const QFontMetricsF letters(box);
+    const QFontMetricsF glyphs(symbols);
+    const QRectF letter = letters.tightBoundingRect(QStringLiteral("O"));
+    // Each glyph is about as big as a capital: the tall ones as tall, the
+    // flat ones (⌥, a left or right arrow) as wide.
+    const struct
+    {
+        const char *glyph;
+        bool byWidth;
+    } cases[] = {{"⌘", false}, {"⇧", false}, {"⌥", true}, {"⌃", false},
+                 {"↑", false}, {"↓", false}, {"←", true},  {"→", true}};
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.glyph);
+        EXPECT_TRUE(glyphs.inFont(text[0])) << c.glyph;
+        const QRectF drawn = glyphs.tightBoundingRect(text);
+        if (c.byWidth)
+            EXPECT_GE(drawn.width(), 0.8 * letter.width()) << c.glyph;
+        else
+            EXPECT_GE(drawn.height(), 0.8 * letter.height()) << c.glyph;
+    }
+    // The box shows its symbols in that font.
+    EXPECT_TRUE(sample->shortcutBox()->text().contains(symbols.family())) << sample->shortcutBox()->text().toStdString();
+    EXPECT_EQ(sample->shortcutText(), "⌘⇧O");
+}
+
+// "Clear" is an enabled button in the secondary style: its text a step
+// below "Record"'s and far from the disabled shade.
+TEST_F(ShortcutPaneTest, ClearReadsAsEnabled)
+{
+    showPane();
+    QPushButton *clear = row(Id::activateOverlay)->clearButton();
+    QPushButton *recordButton = row(Id::activateOverlay)->recordButton();
+    ASSERT_TRUE(clear->isEnabled());
+    const QColor face = clear->palette().color(QPalette::Active, QPalette::Button);
+    const double secondary = contrast(clear->palette().color(QPalette::Active, QPalette::ButtonText), face);
+    const double primary = contrast(recordButton->palette().color(QPalette::Active, QPalette::ButtonText), face);
+    const double disabled = contrast(clear->palette().color(QPalette::Disabled, QPalette::ButtonText), face);
+    EXPECT_LT(secondary, primary);
+    EXPECT_GE(secondary, 0.5 * primary);
+    EXPECT_GE(secondary, 3 * disabled);
 }
 
 TEST_F(ShortcutPaneTest, FirstShowingFillsInTheDefaultsAndPostsOnce)
