@@ -5,6 +5,7 @@
 #include "support/FakePlatformTest.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -46,6 +47,16 @@ TEST_F(PreferencesManagerTest, WindowSizesAndTabsInOrder)
     EXPECT_EQ(manager.preferencesWindowController()->container()->tabTitles(),
               QStringList({"General", "Shortcuts", "Layout Appearance", "Window Switcher Appearance",
                            "Move/Resize Appearance", "Layouts"}));
+    // Every tab has its symbol drawn, also on a desktop without an icon theme.
+    QTabWidget *tabs = manager.preferencesWindowController()->container()->tabViewController();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QImage symbol = tabs->tabIcon(i).pixmap(16, 16).toImage();
+        int drawn = 0;
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                drawn += symbol.pixelColor(x, y).alpha() > 128;
+        EXPECT_GT(drawn, 20) << tabs->tabText(i).toStdString();
+    }
 }
 
 TEST_F(PreferencesManagerTest, EveryCloseNotifiesOnceWithTheControllerAsSender)
