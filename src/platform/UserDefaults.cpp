@@ -8,18 +8,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tilvane {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcPlatform, "tilvane.platform")
+
 const QString kDataKey = QStringLiteral("$data");
+// What a temporary copy of a settings file being written adds to its name.
+const QString kTemporaryInfix = QStringLiteral(".tilvane-write-");
 
 std::unique_ptr<UserDefaults> &sharedStore()
 {
@@ -45,6 +55,38 @@ std::optional<double> numberOf(const QJsonValue &v)
             return d;
     }
     return std::nullopt;
+}
+
+// Reads up to `limit` bytes of `fd` into `out`; 0, or the errno of a failed read.
+int readAtMost(int fd, qint64 limit, QByteArray &out)
+{
+    char buffer[65536];
+    while (out.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, size_t(std::min<qint64>(sizeof buffer, limit - out.size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        out.append(buffer, qsizetype(n));
+    }
+    return 0;
+}
+
+// Writes all of `bytes` to `fd`; 0, or the errno of a failed write.
+int writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        done += n;
+    }
+    return 0;
 }
 
 } // namespace
@@ -90,39 +132,92 @@ std::unique_ptr<UserDefaults> UserDefaults::setStandard(std::unique_ptr<UserDefa
 
 void UserDefaults::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        printLine(QStringLiteral("Could not read settings file %1: %2; starting with defaults.")
-                      .arg(m_filePath, file.errorString()));
+    removeStaleTemporaryFiles();
+    // Opened without blocking, so that a FIFO cannot hold the start-up; what
+    // it is decides whether it is read at all.
+    const int fd = ::open(QFile::encodeName(m_filePath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            setAside(QStringLiteral("Could not read settings file %1 (%2)").arg(m_filePath, qt_error_string(errno)));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        leaveUntouched(QStringLiteral("Settings file %1 is not a regular file").arg(m_filePath));
+        return;
+    }
+    const QString tooLarge =
+        QStringLiteral("Settings file %1 is larger than %2 MB").arg(m_filePath).arg(kMaxFileSize / (1024 * 1024));
+    if (status.st_size > kMaxFileSize) {
+        ::close(fd);
+        leaveUntouched(tooLarge);
+        return;
+    }
+    // Read to one byte past the bound, should the file grow meanwhile.
+    QByteArray bytes;
+    const int readError = readAtMost(fd, kMaxFileSize + 1, bytes);
+    ::close(fd);
+    if (readError != 0) {
+        setAside(QStringLiteral("Could not read settings file %1 (%2)").arg(m_filePath, qt_error_string(readError)));
+        return;
+    }
+    if (bytes.size() > kMaxFileSize) {
+        leaveUntouched(tooLarge);
+        return;
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError && doc.isObject()) {
         m_values = doc.object();
         return;
     }
-    // Keep the unreadable file for the user; start afresh beside it.
+    setAside(QStringLiteral("Settings file %1 is not valid (%2)")
+                 .arg(m_filePath, error.error == QJsonParseError::NoError ? QStringLiteral("not a JSON object")
+                                                                          : error.errorString()));
+}
+
+void UserDefaults::setAside(const QString &problem)
+{
+    // Keep what could not be read for the user; start afresh beside it.
     const QString aside = m_filePath + QStringLiteral(".corrupt-") +
                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
-    const bool moved = QFile::rename(m_filePath, aside);
-    printLine(QStringLiteral("Settings file %1 is not valid (%2); %3")
-                  .arg(m_filePath,
-                       error.error == QJsonParseError::NoError ? QStringLiteral("not a JSON object")
-                                                               : error.errorString(),
-                       moved ? QStringLiteral("moved it to %1 and starting with defaults.").arg(aside)
-                             : QStringLiteral("could not move it aside; changes will not be saved.")));
-    if (!moved)
-        m_filePath.clear(); // never overwrite what we could not read
+    if (QFile::rename(m_filePath, aside)) {
+        printLine(QStringLiteral("%1; moved it to %2 and starting with defaults.").arg(problem, aside));
+        return;
+    }
+    m_persistent = false; // never write over what was not read
+    printLine(QStringLiteral("%1; could not move it aside, so starting with defaults and keeping changes in "
+                             "memory only.")
+                  .arg(problem));
+}
+
+void UserDefaults::leaveUntouched(const QString &problem)
+{
+    m_persistent = false;
+    printLine(QStringLiteral("%1; not reading it, starting with defaults and keeping changes in memory only.")
+                  .arg(problem));
+}
+
+void UserDefaults::removeStaleTemporaryFiles()
+{
+    // A process killed while writing leaves its temporary copy behind; a
+    // fresh one may belong to a write in progress elsewhere.
+    const QFileInfo target(m_filePath);
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporaryAgeSeconds);
+    const QFileInfoList entries = target.absoluteDir().entryInfoList(
+        {target.fileName() + kTemporaryInfix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (entry.lastModified().toUTC() > staleBefore || entry.ownerId() != ::geteuid())
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            qCInfo(lcPlatform).noquote() << "Removed the stale temporary settings file" << entry.absoluteFilePath();
+    }
 }
 
 void UserDefaults::changed()
 {
-    if (m_filePath.isEmpty())
+    if (m_filePath.isEmpty() || !m_persistent)
         return;
     m_dirty = true;
     if (m_writeScheduled || !QCoreApplication::instance())
@@ -140,21 +235,32 @@ void UserDefaults::changed()
 
 bool UserDefaults::synchronize()
 {
-    if (m_filePath.isEmpty() || !m_dirty)
+    if (m_filePath.isEmpty() || !m_persistent || !m_dirty)
         return true;
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        printLine(QStringLiteral("Could not write settings file %1: %2")
-                      .arg(m_filePath, file.errorString()));
+    // On failure the values stay dirty: the next write takes them along.
+    const auto failed = [this](const QString &reason) {
+        printLine(QStringLiteral("Could not write settings file %1: %2; the change is kept for the next write.")
+                      .arg(m_filePath, reason));
         return false;
-    }
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        printLine(QStringLiteral("Could not write settings file %1: %2")
-                      .arg(m_filePath, file.errorString()));
-        return false;
-    }
+    };
+    // A settings file that is a link is written where it points.
+    const QFileInfo info(m_filePath);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : m_filePath;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // Written beside the file under a name of our own, then renamed over it.
+    QTemporaryFile file(target + kTemporaryInfix + QStringLiteral("XXXXXX"));
+    if (!file.open())
+        return failed(file.errorString());
+    // Written straight to the descriptor, so that the system's own reason
+    // for a failure (a full disk) is what gets reported.
+    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
+    if (const int error = writeAll(file.handle(), bytes))
+        return failed(qt_error_string(error));
+    if (::fsync(file.handle()) != 0)
+        return failed(qt_error_string(errno));
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return failed(qt_error_string(errno));
+    file.setAutoRemove(false);
     m_dirty = false;
     return true;
 }

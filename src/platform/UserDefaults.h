@@ -20,8 +20,11 @@ namespace tilvane {
 // tell "absent", "not a number" and "not a boolean" apart.
 //
 // The persistent store keeps one JSON file; every change schedules an atomic
-// write (coalesced into one write per event-loop turn). An unreadable file is
-// moved aside, never overwritten, and reported on standard output.
+// write (coalesced into one write per event-loop turn). A file that cannot be
+// read or parsed is moved aside, never overwritten; one that is not a regular
+// file or is larger than kMaxFileSize is not read at all and left as it is,
+// the changes then living in memory only. Each case is reported on standard
+// output. A write that fails keeps the changes for the next write.
 class UserDefaults
 {
 public:
@@ -79,12 +82,26 @@ public:
     bool synchronize();
     QString filePath() const { return m_filePath; }
 
+    // The largest settings file that is read.
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
 private:
+    // A temporary file of an atomic write older than this is left from a
+    // process that died while writing.
+    static constexpr int kStaleTemporaryAgeSeconds = 60;
+
     void load();
+    // Moves the unreadable file aside; when it cannot be moved, nothing is
+    // written over it.
+    void setAside(const QString &problem);
+    // Leaves a file that is not read where it is and writes nothing over it.
+    void leaveUntouched(const QString &problem);
+    void removeStaleTemporaryFiles();
     void changed();
 
     QJsonObject m_values;
     QString m_filePath;
+    bool m_persistent = true; // false: changes stay in memory
     bool m_dirty = false;
     bool m_writeScheduled = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

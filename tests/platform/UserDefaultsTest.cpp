@@ -3,11 +3,60 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tilvane;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Limits the size of the files this process writes, as a full disk would,
+// while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+} // namespace
 
 TEST(UserDefaults, TypedReadsTellAbsentWrongKindAndValuesApart)
 {
@@ -134,6 +183,196 @@ TEST(UserDefaults, NonObjectDocumentCountsAsCorrupt)
     UserDefaults d(path);
     EXPECT_TRUE(d.keys().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList({"settings.json.corrupt-*"}).size(), 1);
+}
+
+// A settings file that cannot be read is set aside like an invalid one: the
+// user's file survives, and the store starts empty and saves beside it.
+struct UnreadableCase
+{
+    const char *name;
+    // Makes `path` unreadable; false when this kind cannot be made here.
+    bool (*make)(const QString &path);
+};
+
+class UnreadableSettingsFile : public ::testing::TestWithParam<UnreadableCase>
+{
+};
+
+TEST_P(UnreadableSettingsFile, IsMovedAsideAndNeverOverwritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    if (!GetParam().make(path))
+        GTEST_SKIP() << "cannot make this kind of file here";
+    const bool wasLink = QFileInfo(path).isSymLink();
+    const qint64 size = QFileInfo(path).size();
+    test::LogCapture log;
+    {
+        UserDefaults d(path);
+        EXPECT_TRUE(d.keys().isEmpty());
+        d.setString("k", "v");
+        EXPECT_TRUE(d.synchronize());
+    }
+    ASSERT_EQ(log.lines.size(), 1) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines[0].startsWith("Could not read settings file " + path + " (")) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].contains("; moved it to " + path + ".corrupt-")) << log.lines[0].toStdString();
+    const QStringList aside = QDir(dir.path()).entryList({"settings.json.corrupt-*"}, QDir::AllEntries | QDir::System);
+    ASSERT_EQ(aside.size(), 1);
+    const QFileInfo kept(dir.filePath(aside.first()));
+    EXPECT_EQ(kept.isSymLink(), wasLink);
+    EXPECT_EQ(kept.size(), size);
+    EXPECT_EQ(UserDefaults(path).string("k").value(), "v");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableSettingsFile,
+    ::testing::Values(
+        // Reading this process's memory at address 0 fails with an I/O error.
+        UnreadableCase{"ReadError",
+                       [](const QString &path) { return QFile::link("/proc/self/mem", path); }},
+        UnreadableCase{"WriteOnlyMode",
+                       [](const QString &path) {
+                           writeFile(path, R"({"k": "mine"})");
+                           // The superuser reads it anyway.
+                           return ::geteuid() != 0 && QFile::setPermissions(path, QFileDevice::WriteOwner);
+                       }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file that is not a regular file, or is too large, is not read at all
+// and not touched; the store starts empty and keeps its changes in memory.
+struct RefusedCase
+{
+    const char *name;
+    bool (*make)(const QString &path);
+    const char *reason;
+};
+
+class RefusedSettingsFile : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(RefusedSettingsFile, IsLeftAsItIsAndChangesStayInMemory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    ASSERT_TRUE(GetParam().make(path));
+    struct stat before = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+    test::LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        UserDefaults d(path);
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_TRUE(d.keys().isEmpty());
+        d.setString("k", "v");
+        EXPECT_EQ(d.string("k").value(), "v");
+        EXPECT_TRUE(d.synchronize());
+    }
+    ASSERT_EQ(log.lines.size(), 1) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(log.lines[0], "Settings file " + path + " " + GetParam().reason +
+                                "; not reading it, starting with defaults and keeping changes in memory only.");
+    struct stat after = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"settings.json"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedSettingsFile,
+    ::testing::Values(
+        RefusedCase{"EndlessDevice", [](const QString &path) { return QFile::link("/dev/zero", path); },
+                    "is not a regular file"},
+        RefusedCase{"Fifo",
+                    [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+                    "is not a regular file"},
+        RefusedCase{"Directory", [](const QString &path) { return QDir().mkdir(path); }, "is not a regular file"},
+        // Sparse: it takes no room on the disk.
+        RefusedCase{"TooLarge",
+                    [](const QString &path) {
+                        QFile f(path);
+                        return f.open(QIODevice::WriteOnly) && f.resize(UserDefaults::kMaxFileSize + 1);
+                    },
+                    "is larger than 64 MB"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(UserDefaults, FileOfExactlyTheLargestSizeIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    QByteArray bytes = R"({"k": "v"})";
+    bytes.append(QByteArray(UserDefaults::kMaxFileSize - bytes.size(), ' '));
+    writeFile(path, bytes);
+    test::LogCapture log;
+    EXPECT_EQ(UserDefaults(path).string("k").value(), "v");
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST(UserDefaults, FailedWriteSaysWhyAndKeepsTheChangeForTheNextWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    writeFile(path, R"({"old": 1})");
+    test::LogCapture log;
+    UserDefaults d(path);
+    d.setString("big", QString(1000, u'x'));
+    {
+        const FileSizeLimit full(100);
+        EXPECT_FALSE(d.synchronize());
+    }
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_EQ(log.lines[0], "Could not write settings file " + path + ": " + qt_error_string(EFBIG) +
+                                "; the change is kept for the next write.");
+    EXPECT_EQ(contents(path), QByteArray(R"({"old": 1})"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.json"}); // no copy left behind
+    EXPECT_TRUE(d.synchronize());
+    UserDefaults again(path);
+    EXPECT_EQ(again.integerForKey("old"), 1);
+    EXPECT_EQ(again.string("big")->size(), 1000);
+}
+
+TEST(UserDefaults, StaleTemporaryCopiesAreRemovedAtStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    writeFile(path, R"({"k": "v"})");
+    const QString stale = dir.filePath("settings.json.tilvane-write-AbC123");
+    const QString fresh = dir.filePath("settings.json.tilvane-write-XyZ789");
+    const QString usersOwn = dir.filePath("settings.json.backup");
+    for (const QString &file : {stale, fresh, usersOwn})
+        writeFile(file, R"({"k": "old"})");
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &file : {stale, usersOwn}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    UserDefaults d(path);
+    EXPECT_EQ(d.string("k").value(), "v");
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(fresh)); // perhaps another process's write in progress
+    EXPECT_TRUE(QFile::exists(usersOwn));
+}
+
+TEST(UserDefaults, WritesThroughALinkToItsTarget)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("elsewhere/settings.json");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+    writeFile(target, R"({"k": "v"})");
+    const QString path = dir.filePath("settings.json");
+    ASSERT_TRUE(QFile::link(target, path));
+    {
+        UserDefaults d(path);
+        EXPECT_EQ(d.string("k").value(), "v");
+        d.setString("k", "w");
+        EXPECT_TRUE(d.synchronize());
+    }
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(UserDefaults(target).string("k").value(), "w");
 }
 
 TEST(UserDefaults, SharedStoreCanBeReplaced)
