@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,9 +19,10 @@ class ThemeStoreBase : public QObject
 public:
     // The user-defaults key of the library.
     QString storageKey() const { return m_storageKey; }
-    // The key under which a library that could not be read is kept before
-    // the first save replaces it.
-    QString unreadableCopyKey() const { return m_storageKey + QStringLiteral(".unreadable"); }
+    // The keys under which libraries that could not be read are kept before
+    // a save replaces them: one per library, "<storageKey>.unreadable-<UTC
+    // time>", oldest first.
+    QStringList unreadableCopyKeys() const;
 
 signals:
     // The list changed (loaded, appended to, removed from, renamed).

@@ -13,21 +13,33 @@ bool isAlphanumeric(QChar c)
     return c.isLetterOrNumber() || c.isMark();
 }
 
+// The value of a hexadecimal digit, or -1 for any other character. The code
+// point is checked before anything classifies it.
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
 // The longest run of hex digits from the start (after an optional 0x), as a
 // 64-bit value that saturates on overflow; 0 when no digit can be read.
 quint64 scanHex(const QString &text)
 {
-    int i = 0;
-    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X') &&
-        std::isxdigit(text[2].toLatin1()) && text[2].unicode() < 128)
+    qsizetype i = 0;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X') && hexDigitValue(text[2]) >= 0)
         i = 2;
     quint64 value = 0;
     bool overflow = false;
     for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.unicode() >= 128 || !std::isxdigit(c.toLatin1()))
+        const int digit = hexDigitValue(text[i]);
+        if (digit < 0)
             break;
-        const int digit = QString(c).toInt(nullptr, 16);
         if (value > (std::numeric_limits<quint64>::max() >> 4))
             overflow = true;
         value = (value << 4) | quint64(digit);

@@ -1,4 +1,5 @@
 #include "settings/FocusSwitcherDisplayMode.h"
+#include "appearance/AbbreviatedDate.h"
 #include "appearance/MoveResizeTheme.h"
 #include "appearance/ReferenceDate.h"
 #include "appearance/SwitcherTheme.h"
@@ -182,6 +183,16 @@ TEST(ThemeRecordsTest, DatesCountSecondsFromTheStartOf2001)
               762868800.0);
     const double now = ReferenceDate::now();
     EXPECT_NEAR(now, ReferenceDate::fromDateTime(QDateTime::currentDateTimeUtc()), 1.0);
+}
+
+TEST(ThemeRecordsTest, DatesBeyondTheShownYearsAreClampedToThem)
+{
+    EXPECT_EQ(ReferenceDate::toDateTime(1e300).toUTC().date(), QDate(9999, 12, 30));
+    EXPECT_EQ(ReferenceDate::toDateTime(-1e300).toUTC().date(), QDate(1, 1, 2));
+    EXPECT_EQ(ReferenceDate::toDateTime(9.3e15).toUTC().date(), QDate(9999, 12, 30));
+    EXPECT_FALSE(ReferenceDate::toDateTime(std::numeric_limits<double>::quiet_NaN()).isValid());
+    const QString shown = AbbreviatedDate::createdText(1e300, QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_TRUE(shown.startsWith("Created ") && shown.endsWith(" Dec 9999")) << shown.toStdString();
 }
 
 TEST(ThemeRecordsTest, EqualityComparesEveryField)

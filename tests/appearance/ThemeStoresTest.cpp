@@ -85,6 +85,20 @@ struct FamilyCase
 class ThemeStoreFamilyTest : public FakePlatformTest, public ::testing::WithParamInterface<FamilyCase>
 {
 protected:
+    // The unreadable libraries kept aside for the family, oldest first.
+    QList<QByteArray> keptLibraries()
+    {
+        const QString prefix = QString::fromLatin1(GetParam().key) + ".unreadable-";
+        QStringList keys;
+        for (const QString &key : defaults().keys())
+            if (key.startsWith(prefix))
+                keys << key;
+        keys.sort();
+        QList<QByteArray> kept;
+        for (const QString &key : keys)
+            kept << defaults().data(key).value_or("<not data>");
+        return kept;
+    }
     // Loads a store of the family under test, then saves it.
     qsizetype loadAndSave()
     {
@@ -121,8 +135,23 @@ TEST_P(ThemeStoreFamilyTest, UnreadableLibraryPrintsItsMessageAndIsKeptBeforeBei
     EXPECT_TRUE(log.lines[0].startsWith(QString::fromUtf8(c.loadMessage))) << log.lines[0].toStdString();
     EXPECT_GT(log.lines[0].size(), qsizetype(strlen(c.loadMessage)));
     // The save after a failed load does not destroy the unreadable library.
-    EXPECT_EQ(defaults().data(QString::fromLatin1(c.key) + ".unreadable"), unreadable);
+    EXPECT_EQ(keptLibraries(), QList<QByteArray>{unreadable});
     EXPECT_EQ(defaults().data(c.key), QByteArray("[]"));
+}
+
+TEST_P(ThemeStoreFamilyTest, EachUnreadableLibraryIsKeptUnderAKeyOfItsOwn)
+{
+    const QByteArray first = "[{\"name\": 1}]";
+    const QByteArray second = "not json";
+    defaults().setData(GetParam().key, first);
+    loadAndSave();
+    defaults().setData(GetParam().key, second);
+    loadAndSave();
+    // The same unreadable library once more is not kept twice.
+    defaults().setData(GetParam().key, first);
+    loadAndSave();
+    EXPECT_EQ(keptLibraries(), (QList<QByteArray>{first, second}));
+    EXPECT_EQ(defaults().data(GetParam().key), QByteArray("[]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ThemeStoreFamilyTest,

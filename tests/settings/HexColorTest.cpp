@@ -47,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"#0A84FFCC1", false, 0, 0, 0, 0},
                       ReadCase{"", false, 0, 0, 0, 0},
                       ReadCase{"#", false, 0, 0, 0, 0},
-                      ReadCase{"#0A 84F", true, 0, 0, 0x0A, 0xFF}));
+                      ReadCase{"#0A 84F", true, 0, 0, 0x0A, 0xFF},
+                      // Characters beyond ASCII are never digits.
+                      ReadCase{"0x\u00e912345", true, 0, 0, 0, 0},
+                      ReadCase{"12\u00e9456", true, 0, 0, 0x12, 0xFF},
+                      ReadCase{"\uff21\uff22\uff23\uff24\uff25\uff26", true, 0, 0, 0, 0xFF},
+                      ReadCase{"\u0661\u0662\u0663\u0664\u0665\u0666", true, 0, 0, 0, 0xFF}));
 
 TEST(HexColorWrite, FormatsUpperCaseRRGGBBAA)
 {
