@@ -1,6 +1,7 @@
 #include "engine/FocusSwitcherMode.h"
 
 #include "engine/MainController.h"
+#include "overlay/LabelText.h"
 #include "overlay/OverlayWindowManager.h"
 #include "overlay/SwitcherPanelWindow.h"
 #include "overlay/VisibleWindowInfo.h"
@@ -90,7 +91,7 @@ public:
     {
         auto &title = m_titles[size_t(i)];
         if (!title)
-            title = read<QString>(m_ax, m_elements->at(i), AXName::Title).value_or(QString());
+            title = boundedLabelText(read<QString>(m_ax, m_elements->at(i), AXName::Title).value_or(QString()));
         return *title;
     }
 
@@ -116,7 +117,7 @@ private:
 
 QString nameOrUnknown(const std::optional<RunningApplication> &app)
 {
-    return app && !app->localizedName.isEmpty() ? app->localizedName : kUnknownApp;
+    return app && !app->localizedName.isEmpty() ? boundedLabelText(app->localizedName) : kUnknownApp;
 }
 
 } // namespace

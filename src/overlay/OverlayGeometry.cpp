@@ -8,7 +8,7 @@ namespace tilvane {
 
 QRect OverlayGeometry::windowGeometry(const QRectF &appKit)
 {
-    const QRect geometry = ScreensModel::cocoaToQtGlobal(appKit);
+    const QRect geometry = ScreensModel::cocoaToQtGlobal(ScreensModel::clippedToScreens(appKit));
     return QRect(geometry.topLeft(), QSize(std::max(1, geometry.width()), std::max(1, geometry.height())));
 }
 

@@ -139,4 +139,22 @@ QRect ScreensModel::cocoaToQtGlobal(const QRectF &cocoaRect)
     return QRect(left, top, toPixel(r.right()) - left, toPixel(r.bottom()) - top);
 }
 
+QRectF ScreensModel::clippedToScreens(const QRectF &cocoaRect)
+{
+    if (!Platform::hasCurrent())
+        return cocoaRect;
+    QRectF bounds;
+    for (const ScreenInfo &screen : Platform::current().screens().screens())
+        bounds = bounds.united(screen.frame);
+    if (bounds.isEmpty())
+        return cocoaRect;
+    bounds.adjust(-kOverlayMargin, -kOverlayMargin, kOverlayMargin, kOverlayMargin);
+    // std::max and std::min keep a NaN, which the conversion to pixels handles.
+    const double left = std::max(cocoaRect.left(), bounds.left());
+    const double top = std::max(cocoaRect.top(), bounds.top());
+    const double right = std::min(cocoaRect.right(), bounds.right());
+    const double bottom = std::min(cocoaRect.bottom(), bounds.bottom());
+    return QRectF(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+}
+
 } // namespace tilvane

@@ -56,6 +56,14 @@ public:
     // system can place; a negative width or height stays negative (an empty
     // rectangle).
     static QRect cocoaToQtGlobal(const QRectF &cocoaRect);
+    // The part of an AppKit rectangle that lies within kOverlayMargin of the
+    // bounding box of all screens, so that a window drawn over it is never
+    // larger than the desktop, whatever size a client claims. What is cut
+    // off lies beyond every screen by more than the margin, where nothing of
+    // an overlay's edge shows. Unchanged without screens; a rectangle
+    // wholly outside gives an empty one.
+    static QRectF clippedToScreens(const QRectF &cocoaRect);
+    static constexpr double kOverlayMargin = 64.0;
 };
 
 } // namespace tilvane

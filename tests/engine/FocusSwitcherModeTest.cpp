@@ -3,6 +3,7 @@
 #include "engine/MainController.h"
 #include "preferences/PreferencesManager.h"
 #include "overlay/CompactLabelView.h"
+#include "overlay/LabelText.h"
 #include "overlay/OverlayGeometry.h"
 #include "overlay/SwitcherPanelWindow.h"
 #include "overlay/WindowBorderOverlay.h"
@@ -187,6 +188,30 @@ TEST_F(FocusSwitcherModeTest, VisibleWindowsOfOtherApplicationsAreLetteredFrontT
     // Each border lies over its window, in AppKit coordinates.
     EXPECT_EQ(borderFrames(), QList<QRectF>({QRectF(0, 275, 800, 600), QRectF(200, 200, 700, 500),
                                              QRectF(0, 849, 51, 51)}));
+}
+
+TEST_F(FocusSwitcherModeTest, AMegabyteTitleIsCutBeforeItIsLaidOutAndTheSwitcherOpensAtOnce)
+{
+    const QString huge(1 << 20, u'W');
+    desktop().addApp(400, huge);
+    addFrontToBack({
+        {400, huge, QRectF(0, 25, 32767, 32767)},
+        {kEditor, QString(kMaxLabelTextLength, u'x'), QRectF(100, 100, 400, 300)},
+    });
+    QElapsedTimer clock;
+    clock.start();
+    open();
+    EXPECT_TRUE(isOpen());
+    EXPECT_LT(clock.elapsed(), 1000);
+    const QString cut = QString(kMaxLabelTextLength, u'W') + QChar(0x2026);
+    EXPECT_EQ(labelLines(), QStringList({kLabelPrefix + "A → " + cut + " - " + cut,
+                                         kLabelPrefix + "B → Editor - " + QString(kMaxLabelTextLength, u'x')}));
+    // Every overlay window stays within the screen and its margin.
+    const int margin = int(ScreensModel::kOverlayMargin);
+    const QRect desktopBounds =
+        ScreensModel::cocoaToQtGlobal(QRectF(0, 0, 1440, 900)).adjusted(-margin, -margin, margin, margin);
+    for (QWidget *window : controller.overlayWindowManager().overlayWindows())
+        EXPECT_TRUE(desktopBounds.contains(window->geometry())) << window->metaObject()->className();
 }
 
 TEST_F(FocusSwitcherModeTest, TitlesComeFromTheMatchingAccessibilityWindow)

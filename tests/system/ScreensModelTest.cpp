@@ -225,4 +225,44 @@ TEST_F(ScreensModelTest, OwnWindowGeometryIsTopLeftRelativeToThePrimaryScreen)
     EXPECT_GE(huge.width(), 0);
 }
 
+// Overlay windows are kept to the desktop: a client that claims 32767 x
+// 32767 gets a border no larger than its screens.
+struct ClipCase
+{
+    const char *name;
+    QList<QRectF> screens;
+    QRectF rect;
+    QRectF expected;
+};
+
+class ClipToScreens : public ScreensModelTest, public ::testing::WithParamInterface<ClipCase>
+{
+};
+
+TEST_P(ClipToScreens, KeepsTheRectangleWithinTheScreensAndAMargin)
+{
+    installScreens(desktop(), GetParam().screens);
+    EXPECT_EQ(ScreensModel::clippedToScreens(GetParam().rect), GetParam().expected);
+}
+
+constexpr double m = ScreensModel::kOverlayMargin;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClipToScreens,
+    ::testing::Values(
+        ClipCase{"InsideIsUnchanged", {QRectF(0, 0, 1920, 1080)}, QRectF(100, 100, 500, 400),
+                 QRectF(100, 100, 500, 400)},
+        ClipCase{"SlightlyOffScreenIsUnchanged", {QRectF(0, 0, 1920, 1080)}, QRectF(-40, 1000, 500, 120),
+                 QRectF(-40, 1000, 500, 120)},
+        ClipCase{"HugeClientWindow", {QRectF(0, 0, 1920, 1080)}, QRectF(0, 1080 - 32767, 32767, 32767),
+                 QRectF(0, -m, 1920 + m, 1080 + m)},
+        ClipCase{"BoundingBoxOfTwoMonitors",
+                 {QRectF(0, 0, 1920, 1080), QRectF(1920, 200, 1280, 1024)},
+                 QRectF(-30000, -30000, 65534, 65534),
+                 QRectF(-m, -m, 3200 + 2 * m, 1224 + 2 * m)},
+        ClipCase{"WhollyOutsideIsEmpty", {QRectF(0, 0, 1920, 1080)}, QRectF(5000, 100, 300, 200),
+                 QRectF(5000, 100, 0, 200)},
+        ClipCase{"NoScreensLeavesItAsItIs", {}, QRectF(0, 0, 32767, 32767), QRectF(0, 0, 32767, 32767)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
