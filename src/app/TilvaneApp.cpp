@@ -1,9 +1,13 @@
 #include "app/TilvaneApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
 #include "engine/MainController.h"
 #include "preferences/PreferencesManager.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 #include "system/GlobalEventBlocker.h"
 
 #include <QApplication>
@@ -19,6 +23,9 @@
 namespace tilvane {
 
 namespace {
+
+// How long a relaunched instance waits for the one that started it to quit.
+constexpr int kRelaunchWaitMs = 10000;
 
 int signalPipe[2] = {-1, -1};
 
@@ -71,8 +78,27 @@ int TilvaneApp::main(int argc, char **argv)
         QStringLiteral("show-preferences"),
         QStringLiteral("Open the preferences window at start-up, as the menu's \"Preferences...\" does."));
     parser.addOption(showPreferencesOption);
+    QCommandLineOption relaunchedOption(Workspace::relaunchArgument().mid(2),
+                                        QStringLiteral("Wait for the instance that relaunched this one to quit."));
+    relaunchedOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(relaunchedOption);
     parser.process(app); // --help, --version and unknown options end the process here
     const bool showPreferencesAtStart = parser.isSet(showPreferencesOption);
+
+    // Before anything reads the settings or takes a key: one instance per
+    // display. A relaunch waits for the instance that started it to go.
+    SingleInstance instance;
+    switch (instance.claim(parser.isSet(relaunchedOption) ? kRelaunchWaitMs : 0)) {
+    case SingleInstance::Claim::Running:
+        break;
+    case SingleInstance::Claim::Asked:
+        printLine(QStringLiteral("Tilvane is already running on this display; asked it to show its preferences "
+                                 "window."));
+        return 0;
+    case SingleInstance::Claim::NoAnswer:
+        printLine(QStringLiteral("Tilvane is already running on this display but did not answer; exiting."));
+        return 1;
+    }
 
     quitOnTerminationSignals(&app);
 
@@ -88,16 +114,22 @@ int TilvaneApp::main(int argc, char **argv)
         services.stopKeyTap = [blocker] { blocker->stop(); };
         services.showPreferences = [&controller] { controller.showPreferences(); };
         AppDelegate delegate(std::move(services));
+        instance.setShowPreferencesHandler([&delegate] { delegate.onShowPreferences(); });
         QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
         if (showPreferencesAtStart)
             QTimer::singleShot(0, &delegate, &AppDelegate::onShowPreferences);
         result = QApplication::exec();
+        instance.setShowPreferencesHandler(nullptr);
     }
     // Work still queued for the main loop (a window move, an observer's
     // notice) holds window models whose observers belong to the platform:
     // drop it while the platform is still there.
     QCoreApplication::removePostedEvents(nullptr);
     Platform::setCurrent(nullptr);
+    // The next instance reads the settings once this one is gone: all of
+    // them written first.
+    UserDefaults::standard().synchronize();
+    instance.release();
     return result;
 }
 

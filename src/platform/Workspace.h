@@ -38,8 +38,12 @@ public:
     virtual void activateSelf() = 0;
     virtual qint64 ownPid() = 0;
     virtual bool openUrl(const QUrl &url) = 0;
-    // Starts a new instance of this program; false with `error` set on failure.
+    // Starts a new instance of this program, with the arguments of this one
+    // and relaunchArgument(); false with `error` set on failure.
     virtual bool relaunch(QString &error) = 0;
+    // What a relaunched instance is told: wait for the instance that started
+    // it to quit, then take over.
+    static QString relaunchArgument() { return QStringLiteral("--relaunched"); }
     // The link of the system's privacy settings for an anchor
     // ("Privacy_Accessibility", "Privacy_ListenEvent").
     virtual QUrl privacySettingsUrl(const QString &anchor) = 0;

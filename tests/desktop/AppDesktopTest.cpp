@@ -72,26 +72,15 @@ void AppDesktopTest::startTilvane(const QJsonObject &settings, const QStringList
     file.write(QJsonDocument(stored).toJson());
     file.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TILVANE_CONFIG_DIR"), m_configDir.path());
-    environment.insert(QStringLiteral("TILVANE_PLATFORM"), QStringLiteral("x11"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The key tap's diagnostics tell when the keys are taken and given back.
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tilvane.platform.x11.debug=true"));
-    // Leaks inside system libraries are not the application's (as for every test).
-    if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           QStringLiteral("suppressions=%1:print_suppressions=0").arg(TILVANE_LSAN_SUPPRESSIONS));
-
     m_tilvane = std::make_unique<QProcess>();
-    m_tilvane->setProcessEnvironment(environment);
+    m_tilvane->setProcessEnvironment(tilvaneEnvironment());
     // Should the test itself die, Tilvane goes with it and frees the keyboard.
     m_tilvane->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     QObject::connect(m_tilvane.get(), &QProcess::readyReadStandardOutput, m_tilvane.get(),
                      [this] { readStandardOutput(); });
     QObject::connect(m_tilvane.get(), &QProcess::readyReadStandardError, m_tilvane.get(),
                      [this] { readStandardError(); });
-    m_tilvane->start(QStringLiteral(TILVANE_EXECUTABLE), arguments);
+    m_tilvane->start(tilvaneExecutable(), arguments);
     ASSERT_TRUE(m_tilvane->waitForStarted(5000)) << m_tilvane->errorString().toStdString();
 
     // Ready: every main shortcut registered, and the key tap made.
@@ -105,6 +94,26 @@ void AppDesktopTest::startTilvane(const QJsonObject &settings, const QStringList
     ASSERT_TRUE(ready) << "Tilvane did not become ready; it printed:\n"
                        << m_stdout.join('\n').toStdString() << "\n"
                        << m_stderr.join('\n').toStdString();
+}
+
+QString AppDesktopTest::tilvaneExecutable()
+{
+    return QStringLiteral(TILVANE_EXECUTABLE);
+}
+
+QProcessEnvironment AppDesktopTest::tilvaneEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TILVANE_CONFIG_DIR"), m_configDir.path());
+    environment.insert(QStringLiteral("TILVANE_PLATFORM"), QStringLiteral("x11"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The key tap's diagnostics tell when the keys are taken and given back.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tilvane.platform.x11.debug=true"));
+    // Leaks inside system libraries are not the application's (as for every test).
+    if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions=%1:print_suppressions=0").arg(TILVANE_LSAN_SUPPRESSIONS));
+    return environment;
 }
 
 void AppDesktopTest::stopTilvane()
@@ -123,6 +132,15 @@ void AppDesktopTest::stopTilvane()
     readStandardError();
     EXPECT_EQ(m_tilvane->exitStatus(), QProcess::NormalExit) << m_stderr.join('\n').toStdString();
     EXPECT_EQ(m_tilvane->exitCode(), 0) << m_stderr.join('\n').toStdString();
+    m_tilvane.reset();
+}
+
+void AppDesktopTest::killTilvane()
+{
+    if (!m_tilvane)
+        return;
+    m_tilvane->kill();
+    EXPECT_TRUE(m_tilvane->waitForFinished(5000));
     m_tilvane.reset();
 }
 

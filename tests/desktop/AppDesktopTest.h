@@ -3,6 +3,7 @@
 #include "desktop/DesktopTest.h"
 
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QTemporaryDir>
 
@@ -34,8 +35,13 @@ protected:
     // folder and starts Tilvane with `arguments`; returns once its global
     // shortcuts are registered and its key tap is made.
     void startTilvane(const QJsonObject &settings = {}, const QStringList &arguments = {});
+    // The built executable, and the environment startTilvane() runs it in.
+    static QString tilvaneExecutable();
+    QProcessEnvironment tilvaneEnvironment() const;
     // Ends Tilvane as a logout would (SIGTERM) and expects a clean exit.
     void stopTilvane();
+    // Kills Tilvane outright (SIGKILL), as a crash would, and forgets it.
+    void killTilvane();
     qint64 tilvanePid() const;
     // What Tilvane printed on standard output, line by line.
     const QStringList &tilvaneLines() const { return m_stdout; }

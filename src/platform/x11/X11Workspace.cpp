@@ -139,7 +139,10 @@ bool X11Workspace::openUrl(const QUrl &url)
 bool X11Workspace::relaunch(QString &error)
 {
     const QString program = QCoreApplication::applicationFilePath();
-    if (!QProcess::startDetached(program, QCoreApplication::arguments().mid(1))) {
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    arguments.removeAll(relaunchArgument());
+    arguments.append(relaunchArgument());
+    if (!QProcess::startDetached(program, arguments)) {
         error = QStringLiteral("could not start %1").arg(program);
         return false;
     }
