@@ -173,13 +173,17 @@ TEST_F(ScreensModelTest, AScreenWhoseWorkAreaChangedIsStillFound)
 
 // --- coordinate flips ---
 
-struct FlipCase
+// A rectangle on a set of screens and what becomes of it.
+struct ScreenRectCase
 {
     const char *name;
     QList<QRectF> screens;
-    QRectF ax;
-    QRectF cocoa;
+    QRectF rect;
+    QRectF expected;
 };
+
+// `rect` is in Accessibility coordinates, `expected` the same in AppKit's.
+using FlipCase = ScreenRectCase;
 
 class Flip : public ScreensModelTest, public ::testing::WithParamInterface<FlipCase>
 {
@@ -189,9 +193,9 @@ TEST_P(Flip, UsesOnlyThePrimaryHeightAndIsItsOwnInverse)
 {
     const FlipCase &c = GetParam();
     installScreens(desktop(), c.screens);
-    EXPECT_EQ(ScreensModel::axToCocoa(c.ax), c.cocoa);
-    EXPECT_EQ(ScreensModel::cocoaToAX(c.cocoa), c.ax);
-    EXPECT_EQ(ScreensModel::axToCocoa(ScreensModel::axToCocoa(c.ax)), c.ax);
+    EXPECT_EQ(ScreensModel::axToCocoa(c.rect), c.expected);
+    EXPECT_EQ(ScreensModel::cocoaToAX(c.expected), c.rect);
+    EXPECT_EQ(ScreensModel::axToCocoa(ScreensModel::axToCocoa(c.rect)), c.rect);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,13 +231,7 @@ TEST_F(ScreensModelTest, OwnWindowGeometryIsTopLeftRelativeToThePrimaryScreen)
 
 // Overlay windows are kept to the desktop: a client that claims 32767 x
 // 32767 gets a border no larger than its screens.
-struct ClipCase
-{
-    const char *name;
-    QList<QRectF> screens;
-    QRectF rect;
-    QRectF expected;
-};
+using ClipCase = ScreenRectCase;
 
 class ClipToScreens : public ScreensModelTest, public ::testing::WithParamInterface<ClipCase>
 {
