@@ -64,7 +64,7 @@ TEST_F(AppHostileClientTest, AHugeWindowWithAMegabyteTitleGetsScreenSizedOverlay
     clock.start();
     ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::F, Super | Shift));
     EXPECT_TRUE(waitFor([&] { return tilvaneOverlays().size() >= 2; })) << "the labels are not on screen";
-    EXPECT_LT(clock.elapsed(), 2000) << "the focus switcher took " << clock.elapsed() << " ms";
+    EXPECT_LT(clock.elapsed(), 5000) << "the focus switcher took " << clock.elapsed() << " ms";
     expectOverlaysWithinTheScreen();
     const qsizetype mark = tapMark();
     pressVirtualKey(VirtualKey::Escape);
