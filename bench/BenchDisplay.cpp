@@ -7,9 +7,11 @@
 #include <QList>
 
 #include <xcb/xcb.h>
+#include <xcb/damage.h>
 #include <xcb/xtest.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -90,22 +92,106 @@ BenchDisplay::~BenchDisplay()
 
 TimePoint BenchDisplay::pressKey(int virtualKey, quint32 carbonModifiers)
 {
+    return pressKeys({{virtualKey, carbonModifiers}});
+}
+
+TimePoint BenchDisplay::pressKeys(const std::vector<std::pair<int, quint32>> &keys)
+{
     xcb_connection_t *c = m_connection;
     auto fake = [c](quint8 type, int virtualCode) {
         xcb_test_fake_input(c, type, quint8(X11KeyMap::xKeyCode(virtualCode)), XCB_CURRENT_TIME, XCB_NONE, 0,
                             0, 0);
     };
-    for (const auto &[bit, key] : kModifierKeys)
-        if (carbonModifiers & bit)
-            fake(XCB_KEY_PRESS, key);
-    fake(XCB_KEY_PRESS, virtualKey);
-    fake(XCB_KEY_RELEASE, virtualKey);
-    for (const auto &[bit, key] : kModifierKeys)
-        if (carbonModifiers & bit)
-            fake(XCB_KEY_RELEASE, key);
+    for (const auto &[virtualKey, carbonModifiers] : keys) {
+        for (const auto &[bit, key] : kModifierKeys)
+            if (carbonModifiers & bit)
+                fake(XCB_KEY_PRESS, key);
+        fake(XCB_KEY_PRESS, virtualKey);
+        fake(XCB_KEY_RELEASE, virtualKey);
+        for (const auto &[bit, key] : kModifierKeys)
+            if (carbonModifiers & bit)
+                fake(XCB_KEY_RELEASE, key);
+    }
     const TimePoint sent = Clock::now();
     xcb_flush(c);
     return sent;
+}
+
+TimePoint BenchDisplay::holdKey(int virtualKey, bool down)
+{
+    xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE,
+                        quint8(X11KeyMap::xKeyCode(virtualKey)), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    const TimePoint sent = Clock::now();
+    xcb_flush(m_connection);
+    return sent;
+}
+
+bool BenchDisplay::watchDamage()
+{
+    xcb_connection_t *c = m_connection;
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!damage || !damage->present)
+        return false;
+    Reply<xcb_damage_query_version_reply_t> version(
+        xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    if (!version)
+        return false;
+    m_damageEventBase = damage->first_event;
+    // Drawing into any window shows as damage of the root, which holds them all.
+    xcb_damage_create(c, xcb_generate_id(c), m_root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    sync();
+    return true;
+}
+
+void BenchDisplay::awaitQuiet(int quietMs, int timeoutMs)
+{
+    const TimePoint start = Clock::now();
+    waitUntil(
+        [&] {
+            const TimePoint last = m_lastDamage ? std::max(*m_lastDamage, start) : start;
+            return Clock::now() - last >= std::chrono::milliseconds(quietMs);
+        },
+        timeoutMs);
+}
+
+bool BenchDisplay::createCrowd(int count, const QRect &area)
+{
+    xcb_connection_t *c = m_connection;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const quint32 name = atom("_NET_WM_NAME");
+    const quint32 utf8 = atom("UTF8_STRING");
+    const quint32 pidAtom = atom("_NET_WM_PID");
+    const QByteArray wmClass("crowd\0BenchCrowd\0", 17);
+    const quint32 pid = quint32(::getpid());
+    const int width = 90, height = 60;
+    const int perRow = std::max(1, area.width() / (width + 4));
+    const size_t before = m_mapped.size();
+    std::set<quint32> made;
+    for (int i = 0; i < count; ++i) {
+        const xcb_window_t w = xcb_generate_id(c);
+        const int x = area.x() + (i % perRow) * (width + 4);
+        const int y = area.y() + (i / perRow) * 24 % std::max(1, area.height() - height);
+        const quint32 values[] = {screen->black_pixel};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, m_root, qint16(x), qint16(y), width, height, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        const QByteArray title = QStringLiteral("Crowd window %1").arg(i + 1).toUtf8();
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, name, utf8, 8, quint32(title.size()), title.constData());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            quint32(wmClass.size()), wmClass.constData());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, pidAtom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        xcb_map_window(c, w);
+        m_crowd.push_back(w);
+        made.insert(w);
+    }
+    xcb_flush(c);
+    return waitUntil(
+        [&] {
+            size_t mapped = 0;
+            for (size_t i = before; i < m_mapped.size(); ++i)
+                mapped += made.count(m_mapped[i].client);
+            return mapped >= made.size();
+        },
+        60000);
 }
 
 void BenchDisplay::handle(const void *raw, TimePoint at)
@@ -150,6 +236,8 @@ void BenchDisplay::handle(const void *raw, TimePoint at)
         break;
     }
     default:
+        if (m_damageEventBase && (event->response_type & 0x7f) == m_damageEventBase + XCB_DAMAGE_NOTIFY)
+            m_lastDamage = at;
         break;
     }
 }
@@ -185,6 +273,7 @@ void BenchDisplay::forgetEvents()
 {
     m_mapped.clear();
     m_configured.clear();
+    m_lastDamage.reset();
 }
 
 void BenchDisplay::watchConfigure(quint32 window)
@@ -230,6 +319,26 @@ bool BenchDisplay::activate(quint32 window)
                    *static_cast<const quint32 *>(xcb_get_property_value(reply.p)) == window;
         },
         2000);
+}
+
+TimePoint BenchDisplay::moveResize(quint32 window, const QRect &frame)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("_NET_MOVERESIZE_WINDOW");
+    // North-west gravity, x, y, width and height given, from a pager.
+    message.data.data32[0] = 1 | (0xF << 8) | (2 << 12);
+    message.data.data32[1] = quint32(frame.x());
+    message.data.data32[2] = quint32(frame.y());
+    message.data.data32[3] = quint32(frame.width());
+    message.data.data32[4] = quint32(frame.height());
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    const TimePoint sent = Clock::now();
+    xcb_flush(m_connection);
+    return sent;
 }
 
 QRect BenchDisplay::clientGeometry(quint32 window)

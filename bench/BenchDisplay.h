@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     // modifiers of a Carbon mask held, through XTest. Returns the moment the
     // requests were handed to the server.
     TimePoint pressKey(int virtualKey, quint32 carbonModifiers = 0);
+    // Presses and releases each key (virtual key code, Carbon mask) in turn,
+    // all handed to the server in one flush, as a fast typist's burst.
+    TimePoint pressKeys(const std::vector<std::pair<int, quint32>> &keys);
+    // Presses (down) or releases (up) one key alone.
+    TimePoint holdKey(int virtualKey, bool down);
 
     // Reads and stamps events until `done` holds or `timeoutMs` passes;
     // false on time-out. `done` is asked after every event and every 2 ms.
@@ -69,6 +75,17 @@ public:
 
     // Reports ConfigureNotify events of `window` from now on.
     void watchConfigure(quint32 window);
+    // Watches everything drawn on screen from now on (DAMAGE on the root);
+    // false when the server has no DAMAGE extension.
+    bool watchDamage();
+    // The moment of the last drawing on screen since the last forgetEvents(), if any.
+    std::optional<TimePoint> lastDamage() const { return m_lastDamage; }
+    // Waits until nothing has been drawn for `quietMs` (at most `timeoutMs`).
+    void awaitQuiet(int quietMs, int timeoutMs);
+
+    // Makes `count` small top-level windows of the benchmark's own, in rows
+    // inside `area`, and waits until the window manager has mapped them.
+    bool createCrowd(int count, const QRect &area);
 
     // Straight from the server.
     QRect clientGeometry(quint32 window);        // the window itself, root coordinates
@@ -79,6 +96,9 @@ public:
     // Asks the window manager to activate `window` (as a pager does) and
     // waits until it is the active window; false when it does not become so.
     bool activate(quint32 window);
+    // Sends the window manager one _NET_MOVERESIZE_WINDOW for `frame` (the
+    // outer frame's corner and the client's size), as a pager does.
+    TimePoint moveResize(quint32 window, const QRect &frame);
     // Waits until the server has handled every request sent so far.
     void sync();
 
@@ -96,6 +116,9 @@ private:
     std::set<quint32> m_viewable;
     std::set<quint32> m_watched;
     std::map<quint32, quint32> m_clientOfFrame;
+    quint8 m_damageEventBase = 0;
+    std::optional<TimePoint> m_lastDamage;
+    std::vector<quint32> m_crowd;
 };
 
 } // namespace tilvane::bench

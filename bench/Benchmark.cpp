@@ -1,6 +1,7 @@
 #include "Benchmark.h"
 
 #include "platform/VirtualKeys.h"
+#include "platform/x11/X11KeyMap.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdio>
+#include <thread>
 
 #include <sys/prctl.h>
 #include <csignal>
@@ -29,6 +31,12 @@ constexpr double kPlacementTargetMs = 5.0;
 constexpr double kMemoryGrowthTargetBytes = 2.0 * 1024 * 1024;
 constexpr int kSwitcherWindows = 25;
 constexpr double kMoveStep = 20.0;
+// Drawing has settled when nothing more was drawn for this long.
+constexpr int kQuietMs = 15;
+constexpr double kCrowdPlacementTargetMs = 3.0;
+// The left Option and Control keys (virtual key codes).
+constexpr int kOptionKey = 58;
+constexpr int kControlKey = 59;
 
 // The layouts the settings offer, in order, with the digits of the legend.
 const char *const kSelectedLayouts[][2] = {
@@ -141,9 +149,26 @@ bool Benchmark::run()
     // The start-up's posted work (the key tap among it) is done within a second.
     if (!wanted("idle"))
         m_display->pause(1000);
-    const bool measured = (!wanted("idle") || measureStartupAndIdle()) && (!wanted("overlay6") || measureSixCellOverlay()) &&
-           (!wanted("moveresize") || measureMoveResize()) && (!wanted("switcher") || measureFocusSwitcher()) &&
-           (!wanted("overlay26") || measureLargeOverlay());
+    if (!m_display->watchDamage())
+        return fail(QStringLiteral("the X server has no DAMAGE extension"));
+    Samples overlayPainted(QStringLiteral("overlay_6_cells_painted_1_window"));
+    Samples placed(QStringLiteral("placement_6_cells_1_window"));
+    Samples switcherPainted(QStringLiteral("focus_switcher_%1_windows_painted").arg(kSwitcherWindows));
+    const bool measured =
+        (!wanted("idle") || measureStartupAndIdle()) &&
+        (!wanted("overlay6") ||
+         measureSixCellOverlay(QString(), std::max(m_options.cycles, m_options.runs), &overlayPainted, &placed)) &&
+        (!wanted("burst") || measureBursts()) && (!wanted("moveresize") || measureMoveResize()) &&
+        (!wanted("switcher") || measureFocusSwitcher(QString(), &switcherPainted)) &&
+        (!wanted("overlay26") || measureLargeOverlay());
+    if (measured && (wanted("overlay6") || wanted("switcher")))
+        reportPeers(QStringLiteral("_1_window"), wanted("overlay6") ? &overlayPainted : nullptr,
+                    wanted("overlay6") ? &placed : nullptr, QStringLiteral("_%1_windows").arg(kSwitcherWindows),
+                    wanted("switcher") ? &switcherPainted : nullptr);
+    if (placed.count())
+        m_placementOneWindowMs = placed.median();
+    if (measured && wanted("crowd") && !measureCrowd())
+        return false;
     progress(QStringLiteral("load average %1").arg(loadAverage()));
     return measured;
 }
@@ -354,7 +379,7 @@ std::optional<double> Benchmark::awaitClientAt(const QRect &expected, TimePoint 
 }
 
 bool Benchmark::overlayCycle(int windowCount, Samples &shown, int letterKey, const std::optional<QRect> &expected,
-                             Samples *placed)
+                             Samples *placed, Samples *painted)
 {
     m_display->forgetEvents();
     const TimePoint pressed = m_display->pressKey(VirtualKey::O, kOverlayModifiers);
@@ -370,7 +395,10 @@ bool Benchmark::overlayCycle(int windowCount, Samples &shown, int letterKey, con
         awaitClosed(topLevels);
         return false;
     }
-    shown.add(milliseconds(pressed, m_display->mapped()[size_t(windowCount) - 1].at));
+    const TimePoint mappedAt = m_display->mapped()[size_t(windowCount) - 1].at;
+    shown.add(milliseconds(pressed, mappedAt));
+    if (painted)
+        painted->add(paintedAfter(pressed, mappedAt));
     if (!mappedAreTilvane())
         return false;
     m_display->pause(kThinkMs);
@@ -421,24 +449,22 @@ bool Benchmark::measureStartupAndIdle()
     return true;
 }
 
-bool Benchmark::measureSixCellOverlay()
+bool Benchmark::measureSixCellOverlay(const QString &suffix, int cycles, Samples *painted, Samples *placedOut)
 {
     // Six Tiled: the top row's middle and right cells, in turn.
     const Cell middle{1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0};
     const Cell right{2.0 / 3.0, 0.5, 1.0, 1.0};
     const QRect atMiddle = expectedClientRect(middle);
     const QRect atRight = expectedClientRect(right);
-    Samples shown(QStringLiteral("overlay_6_cells_shown"));
-    Samples placed(QStringLiteral("placement_6_cells"));
-
-    const int cycles = std::max(m_options.cycles, m_options.runs);
+    Samples shown(QStringLiteral("overlay_6_cells_shown") + suffix);
+    Samples placed(QStringLiteral("placement_6_cells") + suffix);
     progress(QStringLiteral("%1 overlay cycles on Six Tiled").arg(cycles));
     std::optional<ProcessFigures> first;
     const auto before = appFigures();
     for (int i = 0; i < cycles; ++i) {
         const bool toRight = i % 2 == 0;
         if (!overlayCycle(7, shown, toRight ? VirtualKey::C : VirtualKey::B, toRight ? atRight : atMiddle,
-                          &placed) &&
+                          &placed, painted) &&
             !m_error.isEmpty())
             return false;
         if (i == 0)
@@ -450,7 +476,11 @@ bool Benchmark::measureSixCellOverlay()
     if (!first || !after || !before)
         return fail(QStringLiteral("Tilvane ended during the overlay cycles"));
     report(shown.line(kFrameTargetMs));
+    if (painted)
+        report(painted->line(kFrameTargetMs));
     report(placed.line(kPlacementTargetMs));
+    if (placedOut)
+        *placedOut = placed;
     const qint64 growth = after->residentBytes - first->residentBytes;
     report(QStringLiteral("rss_after_first_overlay: %1").arg(megabytes(first->residentBytes)));
     report(QStringLiteral("rss_after_%1_overlays: %2, %3%4 over the first (target 2 MB) %5")
@@ -536,13 +566,15 @@ bool Benchmark::measureMoveResize()
     return true;
 }
 
-bool Benchmark::measureFocusSwitcher()
+bool Benchmark::measureFocusSwitcher(const QString &suffix, Samples *painted)
 {
     if (!ensureSwitcherClients())
         return false;
     // A border and a letter chip on each window.
     const int windowCount = 2 * kSwitcherWindows;
-    Samples shown(QStringLiteral("focus_switcher_%1_windows_shown").arg(kSwitcherWindows));
+    const QString name = suffix.isEmpty() ? QStringLiteral("focus_switcher_%1_windows").arg(kSwitcherWindows)
+                                          : QStringLiteral("focus_switcher") + suffix;
+    Samples shown(name + QStringLiteral("_shown"));
     progress(QStringLiteral("%1 focus switchers over %2 windows").arg(m_options.runs).arg(kSwitcherWindows));
     for (int i = 0; i < m_options.runs; ++i) {
         m_display->forgetEvents();
@@ -553,7 +585,10 @@ bool Benchmark::measureFocusSwitcher()
         for (const BenchDisplay::Mapped &m : m_display->mapped())
             topLevels.push_back(m.topLevel);
         if (up) {
-            shown.add(milliseconds(pressed, m_display->mapped()[size_t(windowCount) - 1].at));
+            const TimePoint mappedAt = m_display->mapped()[size_t(windowCount) - 1].at;
+            shown.add(milliseconds(pressed, mappedAt));
+            if (painted)
+                painted->add(paintedAfter(pressed, mappedAt));
             if (!mappedAreTilvane())
                 return false;
         } else {
@@ -573,6 +608,8 @@ bool Benchmark::measureFocusSwitcher()
         m_display->pause(kGapMs);
     }
     report(shown.line(kFrameTargetMs));
+    if (painted)
+        report(painted->line(kFrameTargetMs));
     if (int(shown.count()) < m_options.runs * 9 / 10)
         return fail(QStringLiteral("too few focus switchers could be measured"));
     return true;
@@ -625,6 +662,343 @@ bool Benchmark::measureLargeOverlay()
     if (int(shown.count()) < m_options.runs * 9 / 10 || int(placed.count()) < m_options.runs * 9 / 10)
         return fail(QStringLiteral("too few large overlays could be measured"));
     return true;
+}
+
+// --- painting, bursts, many windows and the peers ------------------------------------------
+
+double Benchmark::paintedAfter(TimePoint pressed, TimePoint mapped)
+{
+    m_display->awaitQuiet(kQuietMs, kTimeoutMs);
+    const auto last = m_display->lastDamage();
+    return milliseconds(pressed, last ? std::max(*last, mapped) : mapped);
+}
+
+int Benchmark::keysReceived(const Client &client, int virtualKey) const
+{
+    QFile output(client.outputPath);
+    if (!output.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray("key ") + QByteArray::number(X11KeyMap::xKeyCode(virtualKey)) + ' ';
+    int count = 0;
+    for (const QByteArray &line : output.readAll().split('\n'))
+        count += line.startsWith(prefix) ? 1 : 0;
+    return count;
+}
+
+void Benchmark::reportRatio(const QString &name, const Samples &ours, const Samples &peer, double targetRatio)
+{
+    if (!ours.count() || !peer.count()) {
+        report(QStringLiteral("%1: not measured (%2 of ours, %3 of the peer's)")
+                   .arg(name)
+                   .arg(ours.count())
+                   .arg(peer.count()));
+        return;
+    }
+    const double ratio = ours.median() / peer.median();
+    report(QStringLiteral("%1: Tilvane %2 ms, %3 %4 ms, ratio %5 (target %6) %7")
+               .arg(name, QString::number(ours.median(), 'f', 1), peer.name(), QString::number(peer.median(), 'f', 1),
+                    QString::number(ratio, 'f', 2), targetRatio > 0 ? QStringLiteral("<= %1").arg(targetRatio) : QStringLiteral("none"),
+                    targetRatio <= 0 ? QString() : ratio <= targetRatio ? QStringLiteral("OK") : QStringLiteral("MISSED")));
+}
+
+bool Benchmark::measureBursts()
+{
+    // The overlay's hot key and a letter in one flush (or a moment apart):
+    // the letter must place the window, never reach it.
+    const QRect atMiddle = expectedClientRect(Cell{1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0});
+    const QRect atRight = expectedClientRect(Cell{2.0 / 3.0, 0.5, 1.0, 1.0});
+    const int bursts = 100;
+    progress(QStringLiteral("%1 bursts of the overlay's hot key and a letter").arg(bursts));
+    QStringList results;
+    int reachedInOneFlush = 0;
+    for (int gapMs : {0, 1, 5}) {
+        const int before = keysReceived(*m_main, VirtualKey::B) + keysReceived(*m_main, VirtualKey::C);
+        int placed = 0;
+        for (int i = 0; i < bursts; ++i) {
+            const bool toRight = i % 2 == 0;
+            const int letter = toRight ? VirtualKey::C : VirtualKey::B;
+            m_display->forgetEvents();
+            TimePoint sent;
+            if (gapMs == 0) {
+                sent = m_display->pressKeys({{VirtualKey::O, kOverlayModifiers}, {letter, 0}});
+            } else {
+                m_display->pressKey(VirtualKey::O, kOverlayModifiers);
+                std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+                sent = m_display->pressKey(letter);
+            }
+            if (awaitClientAt(toRight ? atRight : atMiddle, sent))
+                ++placed;
+            std::vector<quint32> topLevels;
+            for (const BenchDisplay::Mapped &m : m_display->mapped())
+                topLevels.push_back(m.topLevel);
+            if (!awaitClosed(topLevels)) {
+                // The letter went elsewhere and the overlay is still up.
+                m_display->pressKey(VirtualKey::Escape);
+                awaitClosed(topLevels);
+            }
+            m_display->pause(kGapMs);
+        }
+        m_display->pause(100);
+        const int reached = keysReceived(*m_main, VirtualKey::B) + keysReceived(*m_main, VirtualKey::C) - before;
+        if (gapMs == 0)
+            reachedInOneFlush = reached;
+        results << QStringLiteral("%1 ms apart: %2 reached it, %3 placed the window")
+                       .arg(gapMs)
+                       .arg(reached)
+                       .arg(placed);
+    }
+    report(QStringLiteral("burst_overlay_letters_reaching_the_application: %1 of %2 (target 0) %3 [%4]")
+               .arg(reachedInOneFlush)
+               .arg(bursts)
+               .arg(reachedInOneFlush == 0 ? QStringLiteral("OK") : QStringLiteral("MISSED"), results.join("; ")));
+
+    // The switcher's hot key and A (the frontmost window, the main one) in one flush.
+    progress(QStringLiteral("%1 bursts of the focus switcher's hot key and a letter").arg(bursts));
+    const int before = keysReceived(*m_main, VirtualKey::A);
+    int closed = 0;
+    for (int i = 0; i < bursts; ++i) {
+        m_display->forgetEvents();
+        m_display->pressKeys({{VirtualKey::F, kOverlayModifiers}, {VirtualKey::A, 0}});
+        m_display->pause(kThinkMs);
+        std::vector<quint32> topLevels;
+        for (const BenchDisplay::Mapped &m : m_display->mapped())
+            topLevels.push_back(m.topLevel);
+        if (awaitClosed(topLevels)) {
+            ++closed;
+        } else {
+            m_display->pressKey(VirtualKey::Escape);
+            awaitClosed(topLevels);
+        }
+        m_display->pause(kGapMs);
+    }
+    m_display->pause(100);
+    const int reached = keysReceived(*m_main, VirtualKey::A) - before;
+    report(QStringLiteral("burst_switcher_letters_reaching_the_application: %1 of %2 (target 0) %3 [%4 closed by the letter]")
+               .arg(reached)
+               .arg(bursts)
+               .arg(reached == 0 ? QStringLiteral("OK") : QStringLiteral("MISSED"))
+               .arg(closed));
+    if (!m_display->activate(m_main->window))
+        return fail(QStringLiteral("cannot activate the main client window"));
+    return true;
+}
+
+bool Benchmark::measureCrowd()
+{
+    if (!ensureSwitcherClients())
+        return false;
+    const int more = m_options.crowd - int(m_clients.size());
+    if (more > 0) {
+        progress(QStringLiteral("opening %1 more windows (%2 in all)").arg(more).arg(m_options.crowd));
+        if (!m_display->createCrowd(more, QRect(m_visible.x() + 900, m_visible.y() + 40, 1000, 560)))
+            return fail(QStringLiteral("the crowd of windows did not appear"));
+        m_display->pause(1000);
+        if (!m_display->activate(m_main->window))
+            return fail(QStringLiteral("cannot activate the main client window"));
+    }
+    // Digit 1 brings Six Tiled back (the 26-cell figures leave their layout current).
+    m_display->forgetEvents();
+    m_display->pressKey(VirtualKey::O, kOverlayModifiers);
+    if (!m_display->waitUntil([&] { return !m_display->mapped().empty(); }, kTimeoutMs))
+        return fail(QStringLiteral("the overlay did not open"));
+    m_display->pause(kThinkMs);
+    m_display->pressKey(VirtualKey::One);
+    m_display->pause(kThinkMs);
+    std::vector<quint32> topLevels;
+    for (const BenchDisplay::Mapped &m : m_display->mapped())
+        topLevels.push_back(m.topLevel);
+    m_display->pressKey(VirtualKey::Escape);
+    if (!awaitClosed(topLevels))
+        return fail(QStringLiteral("the overlay did not close on Escape"));
+    m_display->pause(kGapMs);
+
+    const QString suffix = QStringLiteral("_%1_windows").arg(m_options.crowd);
+    Samples overlayPainted(QStringLiteral("overlay_6_cells_painted") + suffix);
+    Samples placed(QStringLiteral("placement_6_cells") + suffix);
+    Samples switcherPainted(QStringLiteral("focus_switcher_painted") + suffix);
+    if (!measureSixCellOverlay(suffix, m_options.runs, &overlayPainted, &placed) ||
+        !measureFocusSwitcher(suffix, &switcherPainted))
+        return false;
+    if (m_placementOneWindowMs > 0) {
+        const double median = placed.median();
+        const bool ok = median <= kCrowdPlacementTargetMs && median <= 2 * m_placementOneWindowMs;
+        report(QStringLiteral("placement%1_against_1_window: %2 ms, %3 ms with 1 window, ratio %4 "
+                              "(target <= %5 ms and <= 2) %6")
+                   .arg(suffix, QString::number(median, 'f', 1), QString::number(m_placementOneWindowMs, 'f', 1),
+                        QString::number(median / m_placementOneWindowMs, 'f', 2))
+                   .arg(kCrowdPlacementTargetMs)
+                   .arg(ok ? QStringLiteral("OK") : QStringLiteral("MISSED")));
+    }
+    reportPeers(suffix, &overlayPainted, &placed, suffix, &switcherPainted);
+    return true;
+}
+
+void Benchmark::reportPeers(const QString &suffix, Samples *overlayPainted, Samples *placed,
+                            const QString &switcherSuffix, Samples *switcherPainted)
+{
+    const bool crowded = suffix != QLatin1String("_1_window");
+    if (overlayPainted) {
+        Samples keynav(QStringLiteral("keynav grid"));
+        if (measureKeynavGrid(keynav))
+            reportRatio(QStringLiteral("peer_overlay_6_cells_painted") + suffix, *overlayPainted, keynav, 2.5);
+    }
+    if (placed) {
+        Samples wmctrl(QStringLiteral("wmctrl -e"));
+        Samples message(QStringLiteral("one _NET_MOVERESIZE_WINDOW"));
+        if (measurePeerPlacement(wmctrl, message)) {
+            reportRatio(QStringLiteral("peer_placement") + suffix, *placed, wmctrl, 0);
+            reportRatio(QStringLiteral("peer_placement_message") + suffix, *placed, message, 0);
+        }
+    }
+    if (switcherPainted) {
+        Samples openbox(QStringLiteral("openbox's switcher"));
+        if (measureOpenboxSwitcher(openbox))
+            reportRatio(QStringLiteral("peer_switcher_openbox") + switcherSuffix, *switcherPainted, openbox,
+                        crowded ? 2.0 : 0);
+        Samples alttab(QStringLiteral("alttab"));
+        if (measureAlttab(alttab))
+            reportRatio(QStringLiteral("peer_switcher_alttab") + switcherSuffix, *switcherPainted, alttab,
+                        crowded ? 0 : 1.0);
+    }
+}
+
+bool Benchmark::measureKeynavGrid(Samples &painted)
+{
+    // keynav with one binding: Control+; shows a 3 x 2 grid, Escape hides it.
+    QTemporaryDir home;
+    QFile config(home.filePath(QStringLiteral(".keynavrc")));
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write("clear\nctrl+semicolon start,grid 3x2\nEscape end\n") < 0)
+        return false;
+    config.close();
+    QProcess keynav;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    keynav.setProcessEnvironment(environment);
+    keynav.setChildProcessModifier(endWithTheBenchmark);
+    keynav.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    keynav.start(QStringLiteral("keynav"), {});
+    if (!keynav.waitForStarted(5000)) {
+        progress(QStringLiteral("keynav did not start: %1").arg(keynav.errorString()));
+        return false;
+    }
+    m_display->pause(500);
+    for (int i = 0; i < m_options.runs; ++i) {
+        m_display->forgetEvents();
+        const TimePoint pressed = m_display->pressKey(VirtualKey::Semicolon, CarbonModifier::Control);
+        if (!m_display->waitUntil([&] { return !m_display->mapped().empty(); }, kTimeoutMs)) {
+            painted.addTimeout();
+            continue;
+        }
+        painted.add(paintedAfter(pressed, m_display->mapped().back().at));
+        std::vector<quint32> topLevels{m_display->mapped().back().topLevel};
+        m_display->pressKey(VirtualKey::Escape);
+        awaitClosed(topLevels);
+        m_display->pause(kGapMs);
+    }
+    keynav.terminate();
+    keynav.waitForFinished(2000);
+    return painted.count() > 0;
+}
+
+bool Benchmark::measurePeerPlacement(Samples &wmctrl, Samples &message)
+{
+    const QRect cells[] = {expectedClientRect(Cell{1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0}),
+                           expectedClientRect(Cell{2.0 / 3.0, 0.5, 1.0, 1.0})};
+    const auto [l, r, t, b] = m_extents;
+    const int runs = std::min(m_options.runs, 100);
+    for (int i = 0; i < 2 * runs; ++i) {
+        const QRect &client = cells[i % 2];
+        // North-west gravity: the frame's corner, the client's size.
+        const QRect frame(client.x() - l, client.y() - t, client.width(), client.height());
+        m_display->forgetEvents();
+        if (i < runs) {
+            const TimePoint sent = Clock::now();
+            QProcess process;
+            process.start(QStringLiteral("wmctrl"),
+                          {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(m_main->window),
+                           QStringLiteral("-e"), QStringLiteral("1,%1,%2,%3,%4")
+                                                     .arg(frame.x())
+                                                     .arg(frame.y())
+                                                     .arg(frame.width())
+                                                     .arg(frame.height())});
+            if (!process.waitForStarted(5000))
+                return false;
+            if (const auto latency = awaitClientAt(client, sent))
+                wmctrl.add(*latency);
+            else
+                wmctrl.addTimeout();
+            process.waitForFinished(2000);
+        } else {
+            const TimePoint sent = m_display->moveResize(m_main->window, frame);
+            if (const auto latency = awaitClientAt(client, sent))
+                message.add(*latency);
+            else
+                message.addTimeout();
+        }
+        m_display->pause(kGapMs);
+    }
+    return wmctrl.count() > 0 && message.count() > 0;
+}
+
+bool Benchmark::measureOpenboxSwitcher(Samples &painted)
+{
+    // Alt+Tab with Alt held shows openbox's own window list; Escape leaves it.
+    for (int i = 0; i < m_options.runs; ++i) {
+        m_display->forgetEvents();
+        m_display->holdKey(kOptionKey, true);
+        const TimePoint pressed = m_display->pressKey(VirtualKey::Tab);
+        if (m_display->waitUntil([&] { return !m_display->mapped().empty(); }, kTimeoutMs))
+            painted.add(paintedAfter(pressed, m_display->mapped().back().at));
+        else
+            painted.addTimeout();
+        std::vector<quint32> topLevels;
+        for (const BenchDisplay::Mapped &m : m_display->mapped())
+            topLevels.push_back(m.topLevel);
+        m_display->pressKey(VirtualKey::Escape);
+        m_display->holdKey(kOptionKey, false);
+        awaitClosed(topLevels);
+        m_display->pause(kGapMs);
+    }
+    if (!m_display->activate(m_main->window))
+        return fail(QStringLiteral("cannot activate the main client window"));
+    return painted.count() > 0;
+}
+
+bool Benchmark::measureAlttab(Samples &painted)
+{
+    // alttab on Control+Tab (openbox keeps Alt+Tab for itself); releasing
+    // Control picks a window, so the main one is made active again after each.
+    QProcess alttab;
+    alttab.setChildProcessModifier(endWithTheBenchmark);
+    alttab.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    alttab.start(QStringLiteral("alttab"), {QStringLiteral("-w"), QStringLiteral("1"), QStringLiteral("-mk"),
+                                           QStringLiteral("Control_L"), QStringLiteral("-kk"), QStringLiteral("Tab")});
+    if (!alttab.waitForStarted(5000)) {
+        progress(QStringLiteral("alttab did not start: %1").arg(alttab.errorString()));
+        return false;
+    }
+    m_display->pause(1000);
+    const int runs = std::min(m_options.runs, 50);
+    for (int i = 0; i < runs; ++i) {
+        m_display->forgetEvents();
+        m_display->holdKey(kControlKey, true);
+        const TimePoint pressed = m_display->pressKey(VirtualKey::Tab);
+        if (m_display->waitUntil([&] { return !m_display->mapped().empty(); }, kTimeoutMs))
+            painted.add(paintedAfter(pressed, m_display->mapped().back().at));
+        else
+            painted.addTimeout();
+        std::vector<quint32> topLevels;
+        for (const BenchDisplay::Mapped &m : m_display->mapped())
+            topLevels.push_back(m.topLevel);
+        m_display->holdKey(kControlKey, false);
+        awaitClosed(topLevels);
+        m_display->activate(m_main->window);
+        m_display->pause(kGapMs);
+    }
+    alttab.terminate();
+    alttab.waitForFinished(2000);
+    return painted.count() > 0;
 }
 
 } // namespace tilvane::bench

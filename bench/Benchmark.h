@@ -32,7 +32,8 @@ public:
         int idleSeconds = 10;
         bool verbose = false; // every sample on standard error
         bool keep = false;    // leaves the settings and logs behind
-        QStringList phases;   // idle, overlay6, moveresize, switcher, overlay26; empty for all
+        int crowd = 200;      // client windows open for the crowded figures
+        QStringList phases;   // idle, overlay6, burst, moveresize, switcher, overlay26, crowd; empty for all
     };
 
     explicit Benchmark(Options options);
@@ -76,7 +77,14 @@ private:
     // `letterKey` (a placement into `placed` when `expected` is set, else
     // Escape) and the windows gone. False when something never came.
     bool overlayCycle(int windowCount, Samples &shown, int letterKey, const std::optional<QRect> &expected,
-                      Samples *placed);
+                      Samples *placed, Samples *painted = nullptr);
+    // The moment drawing settled after `pressed`, in ms: the last damage on
+    // screen once nothing has been drawn for a while.
+    double paintedAfter(TimePoint pressed, TimePoint mapped);
+    // How many presses of a key (virtual key code) the client received.
+    int keysReceived(const Client &client, int virtualKey) const;
+    // "name: Tilvane X ms, peer Y ms, ratio R (target ...)" for two medians.
+    void reportRatio(const QString &name, const Samples &ours, const Samples &peer, double targetRatio);
     // Waits for a ConfigureNotify of the main client at `expected` (within
     // 2 pixels) after `sent`; the latency in ms, nullopt on time-out.
     std::optional<double> awaitClientAt(const QRect &expected, TimePoint sent);
@@ -86,9 +94,20 @@ private:
 
     bool ensureSwitcherClients();
     bool measureStartupAndIdle();
-    bool measureSixCellOverlay();
+    bool measureSixCellOverlay(const QString &suffix, int cycles, Samples *painted, Samples *placed);
+    bool measureBursts();
     bool measureMoveResize();
-    bool measureFocusSwitcher();
+    bool measureFocusSwitcher(const QString &suffix, Samples *painted);
+    bool measureCrowd();
+    // The peers a user would pick instead, on the same desktop.
+    bool measureKeynavGrid(Samples &painted);
+    bool measurePeerPlacement(Samples &wmctrl, Samples &message);
+    bool measureOpenboxSwitcher(Samples &painted);
+    bool measureAlttab(Samples &painted);
+    // The peers' figures beside ours (null: not measured in this run), with
+    // the name suffix of the overlay and placement figures and the switcher's.
+    void reportPeers(const QString &suffix, Samples *overlayPainted, Samples *placed, const QString &switcherSuffix,
+                     Samples *switcherPainted);
     bool measureLargeOverlay();
 
     Options m_options;
@@ -102,6 +121,7 @@ private:
     QRect m_visible;
     std::array<int, 4> m_extents{0, 0, 0, 0};
     int m_lines = 0;
+    double m_placementOneWindowMs = 0; // median, once measured
 };
 
 } // namespace tilvane::bench

@@ -5,10 +5,15 @@
 // non-zero only when a figure could not be measured.
 //
 //   tilvane_bench [--app PATH] [--client PATH] [--runs N] [--cycles N] [--idle SECONDS]
-//                 [--only PHASE,...] [--keep] [--verbose]
+//                 [--windows N] [--only PHASE,...] [--keep] [--verbose]
 //
 // The phases are idle (start-up and idle figures), overlay6 (with the footprint
-// of the open/close cycles), moveresize, switcher and overlay26.
+// of the open/close cycles), burst (a hot key and a letter in one flush),
+// moveresize, switcher, overlay26 and crowd (the overlay, a placement and the
+// switcher again with --windows client windows open, 200 by default). The
+// overlay, placement and switcher figures are followed by those of the peers
+// a user would pick instead (keynav, wmctrl, openbox's switcher, alttab) and
+// the ratio.
 
 #include "Benchmark.h"
 
@@ -42,6 +47,9 @@ int main(int argc, char **argv)
         } else if (argument == QLatin1String("--idle")) {
             options.idleSeconds = value.toInt(&ok);
             ++i;
+        } else if (argument == QLatin1String("--windows")) {
+            options.crowd = value.toInt(&ok);
+            ++i;
         } else if (argument == QLatin1String("--only")) {
             options.phases = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
             ++i;
@@ -55,7 +63,7 @@ int main(int argc, char **argv)
         if (!ok || options.runs < 1 || options.cycles < 1 || options.idleSeconds < 0) {
             std::fprintf(stderr,
                          "usage: tilvane_bench [--app PATH] [--client PATH] [--runs N] [--cycles N] "
-                         "[--idle SECONDS] [--only PHASE,...] [--keep] [--verbose]\n");
+                         "[--idle SECONDS] [--windows N] [--only PHASE,...] [--keep] [--verbose]\n");
             return 2;
         }
     }

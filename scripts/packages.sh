@@ -14,6 +14,9 @@ TILVANE_BUILD_PACKAGES=(
 TILVANE_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 TILVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev "${TILVANE_PACKAGE_PACKAGES[@]}")
 TILVANE_DESKTOP_PACKAGES=(xvfb openbox x11-xserver-utils x11-utils x11-xkb-utils xfonts-base xterm)
+# What scripts/bench needs beyond the desktop: the DAMAGE extension's client
+# library (to see when drawing is done) and the peers it measures Tilvane against.
+TILVANE_BENCH_PACKAGES=(libxcb-damage0-dev keynav alttab wmctrl)
 
 tilvane_install_packages() {
     local missing=()
