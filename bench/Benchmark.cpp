@@ -728,9 +728,7 @@ bool Benchmark::measureBursts()
             }
             if (awaitClientAt(toRight ? atRight : atMiddle, sent))
                 ++placed;
-            std::vector<quint32> topLevels;
-            for (const BenchDisplay::Mapped &m : m_display->mapped())
-                topLevels.push_back(m.topLevel);
+            const std::vector<quint32> topLevels = mappedTopLevels();
             if (!awaitClosed(topLevels)) {
                 // The letter went elsewhere and the overlay is still up.
                 m_display->pressKey(VirtualKey::Escape);
@@ -760,9 +758,7 @@ bool Benchmark::measureBursts()
         m_display->forgetEvents();
         m_display->pressKeys({{VirtualKey::F, kOverlayModifiers}, {VirtualKey::A, 0}});
         m_display->pause(kThinkMs);
-        std::vector<quint32> topLevels;
-        for (const BenchDisplay::Mapped &m : m_display->mapped())
-            topLevels.push_back(m.topLevel);
+        const std::vector<quint32> topLevels = mappedTopLevels();
         if (awaitClosed(topLevels)) {
             ++closed;
         } else {
@@ -804,9 +800,7 @@ bool Benchmark::measureCrowd()
     m_display->pause(kThinkMs);
     m_display->pressKey(VirtualKey::One);
     m_display->pause(kThinkMs);
-    std::vector<quint32> topLevels;
-    for (const BenchDisplay::Mapped &m : m_display->mapped())
-        topLevels.push_back(m.topLevel);
+    const std::vector<quint32> topLevels = mappedTopLevels();
     m_display->pressKey(VirtualKey::Escape);
     if (!awaitClosed(topLevels))
         return fail(QStringLiteral("the overlay did not close on Escape"));
@@ -891,7 +885,7 @@ bool Benchmark::measureKeynavGrid(Samples &painted)
             continue;
         }
         painted.add(paintedAfter(pressed, m_display->mapped().back().at));
-        std::vector<quint32> topLevels{m_display->mapped().back().topLevel};
+        const std::vector<quint32> topLevels = mappedTopLevels();
         m_display->pressKey(VirtualKey::Escape);
         awaitClosed(topLevels);
         m_display->pause(kGapMs);
@@ -941,25 +935,36 @@ bool Benchmark::measurePeerPlacement(Samples &wmctrl, Samples &message)
     return wmctrl.count() > 0 && message.count() > 0;
 }
 
+void Benchmark::heldTabTry(int modifierKey, bool escape, Samples &painted)
+{
+    m_display->forgetEvents();
+    m_display->holdKey(modifierKey, true);
+    const TimePoint pressed = m_display->pressKey(VirtualKey::Tab);
+    if (m_display->waitUntil([&] { return !m_display->mapped().empty(); }, kTimeoutMs))
+        painted.add(paintedAfter(pressed, m_display->mapped().back().at));
+    else
+        painted.addTimeout();
+    const std::vector<quint32> topLevels = mappedTopLevels();
+    if (escape)
+        m_display->pressKey(VirtualKey::Escape);
+    m_display->holdKey(modifierKey, false);
+    awaitClosed(topLevels);
+    m_display->pause(kGapMs);
+}
+
+std::vector<quint32> Benchmark::mappedTopLevels() const
+{
+    std::vector<quint32> topLevels;
+    for (const BenchDisplay::Mapped &m : m_display->mapped())
+        topLevels.push_back(m.topLevel);
+    return topLevels;
+}
+
 bool Benchmark::measureOpenboxSwitcher(Samples &painted)
 {
     // Alt+Tab with Alt held shows openbox's own window list; Escape leaves it.
-    for (int i = 0; i < m_options.runs; ++i) {
-        m_display->forgetEvents();
-        m_display->holdKey(kOptionKey, true);
-        const TimePoint pressed = m_display->pressKey(VirtualKey::Tab);
-        if (m_display->waitUntil([&] { return !m_display->mapped().empty(); }, kTimeoutMs))
-            painted.add(paintedAfter(pressed, m_display->mapped().back().at));
-        else
-            painted.addTimeout();
-        std::vector<quint32> topLevels;
-        for (const BenchDisplay::Mapped &m : m_display->mapped())
-            topLevels.push_back(m.topLevel);
-        m_display->pressKey(VirtualKey::Escape);
-        m_display->holdKey(kOptionKey, false);
-        awaitClosed(topLevels);
-        m_display->pause(kGapMs);
-    }
+    for (int i = 0; i < m_options.runs; ++i)
+        heldTabTry(kOptionKey, true, painted);
     if (!m_display->activate(m_main->window))
         return fail(QStringLiteral("cannot activate the main client window"));
     return painted.count() > 0;
@@ -981,20 +986,8 @@ bool Benchmark::measureAlttab(Samples &painted)
     m_display->pause(1000);
     const int runs = std::min(m_options.runs, 50);
     for (int i = 0; i < runs; ++i) {
-        m_display->forgetEvents();
-        m_display->holdKey(kControlKey, true);
-        const TimePoint pressed = m_display->pressKey(VirtualKey::Tab);
-        if (m_display->waitUntil([&] { return !m_display->mapped().empty(); }, kTimeoutMs))
-            painted.add(paintedAfter(pressed, m_display->mapped().back().at));
-        else
-            painted.addTimeout();
-        std::vector<quint32> topLevels;
-        for (const BenchDisplay::Mapped &m : m_display->mapped())
-            topLevels.push_back(m.topLevel);
-        m_display->holdKey(kControlKey, false);
-        awaitClosed(topLevels);
+        heldTabTry(kControlKey, false, painted);
         m_display->activate(m_main->window);
-        m_display->pause(kGapMs);
     }
     alttab.terminate();
     alttab.waitForFinished(2000);

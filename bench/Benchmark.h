@@ -104,6 +104,11 @@ private:
     bool measurePeerPlacement(Samples &wmctrl, Samples &message);
     bool measureOpenboxSwitcher(Samples &painted);
     bool measureAlttab(Samples &painted);
+    // One try of a peer's switcher: `modifierKey` held, Tab, the drawing
+    // awaited; Escape (when `escape`) and the modifier's release end it.
+    void heldTabTry(int modifierKey, bool escape, Samples &painted);
+    // The top-level windows mapped since the last forgetEvents().
+    std::vector<quint32> mappedTopLevels() const;
     // The peers' figures beside ours (null: not measured in this run), with
     // the name suffix of the overlay and placement figures and the switcher's.
     void reportPeers(const QString &suffix, Samples *overlayPainted, Samples *placed, const QString &switcherSuffix,
