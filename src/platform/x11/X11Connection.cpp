@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <xcb/randr.h>
 #include <xcb/xinput.h>
@@ -336,6 +337,11 @@ void X11Connection::handleEvent(const xcb_generic_event_t *event)
         qCDebug(lcX11) << "X error" << error->error_code << "for request" << error->major_code
                        << "resource" << Qt::hex << error->resource_id;
         return;
+    }
+    if (type == XCB_CONFIGURE_NOTIFY && !m_movesInFlight.empty() && !m_landedCheckPosted) {
+        // Coalesced: one look per turn of the loop, however many events came.
+        m_landedCheckPosted = true;
+        QMetaObject::invokeMethod(this, &X11Connection::checkMovesLanded, Qt::QueuedConnection);
     }
     switch (type) {
     case XCB_KEY_PRESS:
@@ -848,6 +854,70 @@ std::optional<xcb_window_t> X11Connection::activeWindow()
         m_mirror.activeWindow = window && *window != XCB_WINDOW_NONE ? window : std::nullopt;
     }
     return *m_mirror.activeWindow;
+}
+
+void X11Connection::noteMoveAsked(xcb_window_t client, std::optional<QPoint> topLeft, std::optional<QSize> size)
+{
+    const auto info = clientInfo(client);
+    if (!info)
+        return;
+    auto it = m_movesInFlight.find(client);
+    if (it == m_movesInFlight.end())
+        it = m_movesInFlight.emplace(client, MoveInFlight{info->frame, {}, {}}).first;
+    if (topLeft)
+        it->second.topLeft = topLeft;
+    if (size)
+        it->second.size = size;
+    const MoveInFlight &move = it->second;
+    // Already there: the window manager will not move it.
+    if ((!move.topLeft || *move.topLeft == move.before.topLeft()) && (!move.size || *move.size == move.before.size()))
+        m_movesInFlight.erase(it);
+}
+
+void X11Connection::whenMovesLanded(QObject *context, std::function<void()> landed, int timeoutMs)
+{
+    if (m_movesInFlight.empty()) {
+        landed();
+        return;
+    }
+    m_landedWaiters.emplace_back(context, std::move(landed));
+    if (!m_landedTimeout) {
+        m_landedTimeout = new QTimer(this);
+        m_landedTimeout->setSingleShot(true);
+        connect(m_landedTimeout, &QTimer::timeout, this, [this] {
+            m_movesInFlight.clear();
+            movesLanded();
+        });
+    }
+    if (!m_landedTimeout->isActive())
+        m_landedTimeout->start(timeoutMs);
+}
+
+void X11Connection::checkMovesLanded()
+{
+    m_landedCheckPosted = false;
+    for (auto it = m_movesInFlight.begin(); it != m_movesInFlight.end();) {
+        const auto info = clientInfo(it->first);
+        const MoveInFlight &move = it->second;
+        // Moved at all counts: the window manager may round a size to the
+        // window's own steps, or keep it on screen.
+        const bool landed = !info || info->frame != move.before ||
+                            ((!move.topLeft || *move.topLeft == info->frame.topLeft()) &&
+                             (!move.size || *move.size == info->frame.size()));
+        it = landed ? m_movesInFlight.erase(it) : std::next(it);
+    }
+    if (m_movesInFlight.empty())
+        movesLanded();
+}
+
+void X11Connection::movesLanded()
+{
+    if (m_landedTimeout)
+        m_landedTimeout->stop();
+    const auto waiters = std::exchange(m_landedWaiters, {});
+    for (const auto &[context, landed] : waiters)
+        if (context)
+            landed();
 }
 
 std::optional<xcb_window_t> X11Connection::recentlyRaised(qint64 pid)

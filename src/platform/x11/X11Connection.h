@@ -4,6 +4,7 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -156,6 +158,15 @@ public:
     // The window _NET_ACTIVE_WINDOW names, if any.
     std::optional<xcb_window_t> activeWindow();
 
+    // --- moves in flight ---
+    // Notes that the window manager was asked to put a client's outer frame
+    // at `topLeft` and/or give it `size` (root coordinates).
+    void noteMoveAsked(xcb_window_t client, std::optional<QPoint> topLeft, std::optional<QSize> size);
+    // Runs `landed` (with `context` alive) once every move asked for has
+    // landed, that is the window manager has moved the window, or after
+    // `timeoutMs`; at once when none is in flight.
+    void whenMovesLanded(QObject *context, std::function<void()> landed, int timeoutMs);
+
     // --- keyboard ---
     xkb_keymap *keymap() const { return m_keymap; }
     xkb_state *keyboardState() const { return m_state; }
@@ -233,6 +244,20 @@ private:
     };
     Mirror m_mirror;
     std::deque<XcbPtr<xcb_generic_event_t>> m_queue;
+
+    struct MoveInFlight
+    {
+        QRect before; // the frame when asked
+        std::optional<QPoint> topLeft;
+        std::optional<QSize> size;
+    };
+    // Drops the moves that have landed; runs the waiters when none is left.
+    void checkMovesLanded();
+    void movesLanded();
+    std::unordered_map<xcb_window_t, MoveInFlight> m_movesInFlight;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_landedWaiters;
+    QTimer *m_landedTimeout = nullptr;
+    bool m_landedCheckPosted = false;
 };
 
 } // namespace tilvane

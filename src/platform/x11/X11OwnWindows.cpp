@@ -16,6 +16,9 @@ namespace {
 constexpr quint32 kAllDesktops = 0xFFFFFFFF;
 constexpr quint32 kStateAdd = 1;
 constexpr quint32 kSourcePager = 2;
+// How long hidden overlays stay mapped at most while a window they were
+// shown for is being moved.
+constexpr int kMoveLandingWaitMs = 40;
 
 xcb_connection_t *qtConnection()
 {
@@ -127,9 +130,10 @@ void X11OwnWindows::hideOverlay(QWindow *window)
     if (p->parked || !window->isVisible() || !window->handle())
         return;
     p->parked = true;
-    // Unmapped once the work of this turn is done: a window uncovered makes
-    // the server repaint what lay beneath, and what the turn asked for (the
-    // move of the window a cell was chosen for) should not wait behind that.
+    // Unmapped once the work of this turn is done and the window manager has
+    // carried out the moves it asked for: a window uncovered makes the server
+    // and the window manager repaint what lay beneath, and the move of the
+    // window a cell was chosen for should not wait behind that.
     m_pendingUnmaps.append(window);
     if (!m_unmapPosted) {
         m_unmapPosted = true;
@@ -138,6 +142,11 @@ void X11OwnWindows::hideOverlay(QWindow *window)
 }
 
 void X11OwnWindows::unmapHidden()
+{
+    m_x.whenMovesLanded(this, [this] { unmapNow(); }, kMoveLandingWaitMs);
+}
+
+void X11OwnWindows::unmapNow()
 {
     m_unmapPosted = false;
     const QList<QPointer<QWindow>> pending = std::exchange(m_pendingUnmaps, {});

@@ -68,6 +68,7 @@ private:
     // higher level that showOverlay() put up, or on top of everything.
     void stackInLevel(QWindow *window, int level);
     void unmapHidden();
+    void unmapNow();
     // Raises every visible override-redirect overlay, lowest level first.
     void raiseOverlays();
 

@@ -207,6 +207,7 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             const QPoint origin = m_screens.axOrigin();
             const int x = qRound(point->x()) + origin.x();
             const int y = qRound(point->y()) + origin.y();
+            m_x.noteMoveAsked(window, QPoint(x, y), std::nullopt);
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 8) | (1u << 9) | (kSourcePager << 12), quint32(x),
@@ -219,6 +220,8 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
         } else {
             const int w = std::max(1, qRound(size->width()) - left - right - 2 * current.border);
             const int h = std::max(1, qRound(size->height()) - top - bottom - 2 * current.border);
+            m_x.noteMoveAsked(window, std::nullopt, QSize(w + left + right + 2 * current.border,
+                                                          h + top + bottom + 2 * current.border));
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 10) | (1u << 11) | (kSourcePager << 12), 0, 0,
