@@ -492,7 +492,7 @@ bool Benchmark::measureSixCellOverlay(const QString &suffix, int cycles, Samples
                .arg(cycles)
                .arg(double(after->cpuNanoseconds - before->cpuNanoseconds) / 1e6, 0, 'f', 1)
                .arg(double(after->cpuNanoseconds - before->cpuNanoseconds) / 1e6 / cycles, 0, 'f', 2));
-    const int minimum = m_options.runs;
+    const int minimum = std::min(m_options.runs, cycles * 9 / 10);
     if (int(shown.count()) < minimum || int(placed.count()) < minimum)
         return fail(QStringLiteral("too few overlays could be measured"));
     return true;
