@@ -6,14 +6,15 @@ TILVANE_BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-keysyms1-dev libxcb-xtest0-dev
-    libxcb-randr0-dev libxcb-shape0-dev libxcb-xkb-dev libxcb-xinput-dev libxkbcommon-dev libxkbcommon-x11-dev
+    libxcb-randr0-dev libxcb-res0-dev libxcb-shape0-dev libxcb-xkb-dev libxcb-xinput-dev libxkbcommon-dev libxkbcommon-x11-dev
     fonts-dejavu-core librsvg2-bin
 )
 # Making and checking the Debian package: dpkg-shlibdeps (dpkg-dev) and file
 # compute its dependencies; the validators check the desktop entry and metainfo.
 TILVANE_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 TILVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev "${TILVANE_PACKAGE_PACKAGES[@]}")
-TILVANE_DESKTOP_PACKAGES=(xvfb openbox x11-xserver-utils x11-utils x11-xkb-utils xfonts-base xterm)
+TILVANE_DESKTOP_PACKAGES=(xvfb openbox x11-xserver-utils x11-utils x11-xkb-utils xfonts-base xterm
+    xfwm4 dbus-daemon fluxbox icewm x11-apps gtk-3-examples)
 # What scripts/bench needs beyond the desktop: the DAMAGE extension's client
 # library (to see when drawing is done) and the peers it measures Tilvane against.
 TILVANE_BENCH_PACKAGES=(libxcb-damage0-dev keynav alttab wmctrl)
@@ -44,10 +45,16 @@ tilvane_install_packages() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
-# Starts Xvfb (and openbox) on a free display number and exports DISPLAY.
-# Sets TILVANE_XVFB_PID and TILVANE_WM_PID; call tilvane_stop_desktop to end them.
+# Starts Xvfb and a window manager on a free display number and exports
+# DISPLAY: tilvane_start_desktop [GEOMETRY [WM [MONITORS]]]. WM is openbox
+# (the default), xfwm4 (with its compositor), fluxbox or icewm; each runs
+# with a settings folder of its own. MONITORS=2 splits the screen into two
+# side-by-side RandR monitors, "left" (primary) and "right". Sets TILVANE_XVFB_PID and TILVANE_WM_PID; call
+# tilvane_stop_desktop to end them.
 tilvane_start_desktop() {
     local geometry="${1:-1920x1080x24}"
+    local wm="${2:-openbox}"
+    local monitors="${3:-1}"
     local n
     for n in $(seq 90 140); do
         if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
@@ -58,25 +65,68 @@ tilvane_start_desktop() {
     TILVANE_XVFB_PID=$!
     export DISPLAY=":${n}"
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 400); do
         if xdpyinfo >/dev/null 2>&1; then
             break
         fi
         sleep 0.05
     done
-    openbox >/tmp/tilvane-openbox-${n}.log 2>&1 &
+    TILVANE_WM_HOME="$(mktemp -d /tmp/tilvane-wm-XXXXXX)"
+    local log="/tmp/tilvane-${wm}-${n}.log"
+    # Each in a process group of its own, so that what it starts ends with it.
+    case "$wm" in
+    openbox)
+        setsid openbox >"$log" 2>&1 &
+        ;;
+    xfwm4)
+        # Its settings come over D-Bus; a session bus of its own serves them.
+        HOME="$TILVANE_WM_HOME" XDG_CONFIG_HOME="$TILVANE_WM_HOME" NO_AT_BRIDGE=1 \
+            setsid dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$log" 2>&1 &
+        ;;
+    fluxbox)
+        # No wallpaper: fluxbox's wallpaper helper would open a message window here.
+        mkdir -p "$TILVANE_WM_HOME/bin"
+        printf '#!/bin/sh\nexit 0\n' >"$TILVANE_WM_HOME/bin/fbsetbg"
+        chmod +x "$TILVANE_WM_HOME/bin/fbsetbg"
+        HOME="$TILVANE_WM_HOME" PATH="$TILVANE_WM_HOME/bin:$PATH" setsid fluxbox >"$log" 2>&1 &
+        ;;
+    icewm)
+        HOME="$TILVANE_WM_HOME" setsid icewm >"$log" 2>&1 &
+        ;;
+    *)
+        echo "unknown window manager: $wm" >&2
+        return 1
+        ;;
+    esac
     TILVANE_WM_PID=$!
-    for i in $(seq 1 100); do
+    for i in $(seq 1 200); do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
             break
         fi
         sleep 0.05
     done
+    # The server takes monitors of its only output once a window manager runs.
+    if [ "$monitors" = 2 ]; then
+        local size="${geometry%x*}"
+        local width="${size%x*}" height="${size#*x}"
+        local half=$((width / 2))
+        xrandr --setmonitor "*left" "${half}/254x${height}/286+0+0" screen >/dev/null
+        xrandr --setmonitor right "${half}/254x${height}/286+${half}+0" none >/dev/null
+    fi
+    # Panels and work areas settle a moment after the window manager announces itself.
+    for i in $(seq 1 40); do
+        if xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; then
+            break
+        fi
+        sleep 0.05
+    done
+    export TILVANE_TEST_WM="$wm"
 }
 
 tilvane_stop_desktop() {
-    [ -n "${TILVANE_WM_PID:-}" ] && kill "${TILVANE_WM_PID}" 2>/dev/null
+    [ -n "${TILVANE_WM_PID:-}" ] && kill -- "-${TILVANE_WM_PID}" 2>/dev/null
     [ -n "${TILVANE_XVFB_PID:-}" ] && kill "${TILVANE_XVFB_PID}" 2>/dev/null
     wait 2>/dev/null
+    [ -n "${TILVANE_WM_HOME:-}" ] && rm -rf "${TILVANE_WM_HOME}"
     return 0
 }

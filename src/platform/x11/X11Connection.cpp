@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <xcb/randr.h>
+#include <xcb/res.h>
 #include <xcb/xinput.h>
 // xkb.h names a member "explicit".
 #define explicit xkb_explicit
@@ -16,6 +17,8 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cerrno>
 
@@ -53,6 +56,7 @@ const AtomSlot kAtoms[] = {
     TILVANE_ATOM(_NET_WM_WINDOW_TYPE_SPLASH), TILVANE_ATOM(_NET_WM_WINDOW_TYPE_NOTIFICATION),
     TILVANE_ATOM(_NET_FRAME_EXTENTS), TILVANE_ATOM(_NET_MOVERESIZE_WINDOW), TILVANE_ATOM(_NET_RESTACK_WINDOW),
     TILVANE_ATOM(_NET_WM_STRUT), TILVANE_ATOM(_NET_WM_STRUT_PARTIAL), TILVANE_ATOM(_NET_WM_USER_TIME),
+    TILVANE_ATOM(_GTK_FRAME_EXTENTS),
 };
 #undef TILVANE_ATOM
 
@@ -80,6 +84,35 @@ std::vector<quint32> cardinalsOf(const xcb_get_property_reply_t *reply)
     const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
     out.assign(data, data + n);
     return out;
+}
+
+// Frame extents (left, right, top, bottom) from a property, checked against
+// the space they border: a client may set any number, and an extent larger
+// than that space is no frame at all but a broken or hostile value.
+std::array<int, 4> frameExtentsOf(const std::vector<quint32> &v, const QSize &space)
+{
+    if (v.size() != 4)
+        return {0, 0, 0, 0};
+    const quint64 width = quint64(std::max(space.width(), 0));
+    const quint64 height = quint64(std::max(space.height(), 0));
+    if (quint64(v[0]) + v[1] > width || quint64(v[2]) + v[3] > height)
+        return {0, 0, 0, 0};
+    return {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+}
+
+// The frame the user sees, computed wide: client origin and size, its
+// border, the window manager's frame around it and the shadow inside it.
+QRect visibleFrame(const QPoint &origin, const QSize &size, int border, const std::array<int, 4> &frame,
+                   const std::array<int, 4> &shadow)
+{
+    const auto [left, right, top, bottom] = frame;
+    const auto [shadowLeft, shadowRight, shadowTop, shadowBottom] = shadow;
+    const qint64 x = qint64(origin.x()) - border - left + shadowLeft;
+    const qint64 y = qint64(origin.y()) - border - top + shadowTop;
+    const qint64 w = qint64(size.width()) + 2 * qint64(border) + left + right - shadowLeft - shadowRight;
+    const qint64 h = qint64(size.height()) + 2 * qint64(border) + top + bottom - shadowTop - shadowBottom;
+    auto bounded = [](qint64 v) { return int(std::clamp<qint64>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    return QRect(bounded(x), bounded(y), bounded(std::max<qint64>(w, 0)), bounded(std::max<qint64>(h, 0)));
 }
 
 } // namespace
@@ -138,6 +171,14 @@ bool X11Connection::setUp(QString &error)
             m_xinput2 = true;
         }
     }
+    // X-Resource 1.2 names the process behind a client's connection.
+    if (const xcb_query_extension_reply_t *res = xcb_get_extension_data(m_connection, &xcb_res_id);
+        res && res->present) {
+        XcbPtr<xcb_res_query_version_reply_t> version(
+            xcb_res_query_version_reply(m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr));
+        m_xres = version && (version->server_major > 1 || version->server_minor >= 2);
+    }
+    m_rootSize = QSize(m_screen->width_in_pixels, m_screen->height_in_pixels);
     setUpKeyboard();
     if (!m_keymap) {
         error = QStringLiteral("the X server offers no usable XKB keyboard map");
@@ -357,6 +398,13 @@ void X11Connection::handleEvent(const xcb_generic_event_t *event)
         break;
     case XCB_MAPPING_NOTIFY:
         updateNumLockMask();
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event); e->window == m_root)
+            m_rootSize = QSize(e->width, e->height);
+        break;
+    case XCB_DESTROY_NOTIFY:
+        m_sizeRequests.erase(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
         break;
     default:
         break;
@@ -669,6 +717,8 @@ std::vector<X11ClientInfo> X11Connection::readClientInfos(const std::vector<xcb_
         xcb_get_geometry_cookie_t geometry;
         xcb_translate_coordinates_cookie_t origin;
         xcb_get_property_cookie_t pid, netName, name, wmClass, state, wmState, type, extents, transient, desktop;
+        xcb_get_property_cookie_t gtkExtents, normalHints;
+        xcb_res_query_client_ids_cookie_t clientIds;
     };
     xcb_connection_t *c = m_connection;
     std::vector<Cookies> cookies;
@@ -688,6 +738,12 @@ std::vector<X11ClientInfo> X11Connection::readClientInfos(const std::vector<xcb_
         k.extents = getProperty(c, w, m_atoms._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
         k.transient = getProperty(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
         k.desktop = getProperty(c, w, m_atoms._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1);
+        k.gtkExtents = getProperty(c, w, m_atoms._GTK_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+        k.normalHints = getProperty(c, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
+        if (m_xres) {
+            xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            k.clientIds = xcb_res_query_client_ids(c, 1, &spec);
+        }
         cookies.push_back(k);
     }
     auto property = [c](xcb_get_property_cookie_t cookie) {
@@ -719,13 +775,39 @@ std::vector<X11ClientInfo> X11Connection::readClientInfos(const std::vector<xcb_
         auto extents = property(k.extents);
         auto transient = property(k.transient);
         auto desktop = property(k.desktop);
+        auto gtkExtents = property(k.gtkExtents);
+        auto normalHints = property(k.normalHints);
+        qint64 serverPid = 0;
+        if (m_xres) {
+            e = nullptr;
+            XcbPtr<xcb_res_query_client_ids_reply_t> ids(xcb_res_query_client_ids_reply(c, k.clientIds, &e));
+            XcbError idsError(e);
+            if (ids) {
+                for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem;
+                     xcb_res_client_id_value_next(&it)) {
+                    if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) ||
+                        xcb_res_client_id_value_value_length(it.data) < 1)
+                        continue;
+                    const quint32 value = *xcb_res_client_id_value_value(it.data);
+                    if (value > 0 && value <= INT32_MAX)
+                        serverPid = value;
+                }
+            }
+        }
         if (!attributes || !geometry || !origin)
             continue; // the window is gone
 
         X11ClientInfo info;
         info.window = windows[i];
-        if (const auto v = cardinalsOf(pid.get()); !v.empty())
-            info.pid = v.front();
+        const auto claimedPid = cardinalsOf(pid.get());
+        if (serverPid > 0) {
+            info.pid = serverPid;
+            info.pidConfirmed = true;
+        } else if (!m_xres && !claimedPid.empty() && claimedPid.front() > 0 && claimedPid.front() <= INT32_MAX) {
+            info.pid = claimedPid.front(); // all there is to go by
+        } else {
+            info.pid = connectionIdentity(windows[i]);
+        }
         info.title = stringFromProperty(netName.get());
         if (info.title.isEmpty())
             info.title = QString::fromLocal8Bit(stringFromProperty(name.get()).toLatin1());
@@ -735,16 +817,18 @@ std::vector<X11ClientInfo> X11Connection::readClientInfos(const std::vector<xcb_
             const QList<QByteArray> parts = raw.split('\0');
             info.wmClass = QString::fromLocal8Bit(parts.size() > 1 ? parts.at(1) : parts.value(0));
         }
-        const auto ext = cardinalsOf(extents.get());
-        const int left = ext.size() == 4 ? int(ext[0]) : 0;
-        const int right = ext.size() == 4 ? int(ext[1]) : 0;
-        const int top = ext.size() == 4 ? int(ext[2]) : 0;
-        const int bottom = ext.size() == 4 ? int(ext[3]) : 0;
         const int border = geometry->border_width;
         info.border = border;
-        info.extents = {left, right, top, bottom};
-        info.frame = QRect(origin->dst_x - border - left, origin->dst_y - border - top,
-                           geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom);
+        info.clientSize = QSize(geometry->width, geometry->height);
+        info.sizeHints = X11SizeHints::fromProperty(cardinalsOf(normalHints.get()));
+        info.extents = frameExtentsOf(cardinalsOf(extents.get()), m_rootSize);
+        // The shadow lies within the client window: no wider than it.
+        info.gtkExtents = frameExtentsOf(cardinalsOf(gtkExtents.get()), info.clientSize);
+        info.frame = visibleFrame(QPoint(origin->dst_x, origin->dst_y), info.clientSize, border, info.extents,
+                                  info.gtkExtents);
+        if (const auto it = m_sizeRequests.find(info.window);
+            it != m_sizeRequests.end() && it->second.granted == info.clientSize)
+            info.frame.setSize(it->second.requested);
         info.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         for (quint32 a : cardinalsOf(state.get())) {
             if (a == m_atoms._NET_WM_STATE_HIDDEN)
@@ -804,20 +888,49 @@ xcb_window_t X11Connection::topLevelAncestor(xcb_window_t window)
 QString X11Connection::processName(qint64 pid)
 {
     const auto windows = clientStacking();
-    for (const X11ClientInfo &info : clientInfos(windows))
-        if (info.pid == pid && !info.wmClass.isEmpty())
+    bool confirmed = false;
+    for (const X11ClientInfo &info : clientInfos(windows)) {
+        if (info.pid != pid)
+            continue;
+        if (!info.wmClass.isEmpty())
             return info.wmClass;
+        confirmed = confirmed || info.pidConfirmed;
+    }
+    // A pid that a client merely claims may be any process's.
+    if (!confirmed)
+        return {};
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
     if (comm.open(QIODevice::ReadOnly))
-        return QString::fromLocal8Bit(comm.readAll()).trimmed();
+        return QString::fromLocal8Bit(comm.read(256)).trimmed();
     return {};
 }
 
 bool X11Connection::processExists(qint64 pid)
 {
-    if (pid <= 0)
+    if (pid <= 0 || pid > INT32_MAX)
         return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+qint64 X11Connection::connectionIdentity(xcb_window_t window) const
+{
+    // Every client's resource ids share a base above the server's id mask;
+    // the base divided by the mask's span numbers the client.
+    const quint32 mask = xcb_get_setup(m_connection)->resource_id_mask;
+    const quint64 span = quint64(mask) + 1;
+    return -qint64((window & ~mask) / span) - 1;
+}
+
+void X11Connection::noteSizeRequest(xcb_window_t window, const QSize &granted, const QSize &requested)
+{
+    forgetSnapshot();
+    m_sizeRequests[window] = {granted, requested};
+}
+
+void X11Connection::forgetSizeRequest(xcb_window_t window)
+{
+    if (m_sizeRequests.erase(window))
+        forgetSnapshot();
 }
 
 void X11Connection::noteRaised(qint64 pid, xcb_window_t window)

@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
+
+#include "platform/x11/X11SizeHints.h"
 
 #include <xcb/xcb.h>
 
@@ -54,16 +57,25 @@ struct X11Atoms
     xcb_atom_t _NET_WM_WINDOW_TYPE_UTILITY, _NET_WM_WINDOW_TYPE_SPLASH;
     xcb_atom_t _NET_WM_WINDOW_TYPE_NOTIFICATION, _NET_FRAME_EXTENTS, _NET_MOVERESIZE_WINDOW;
     xcb_atom_t _NET_RESTACK_WINDOW, _NET_WM_STRUT, _NET_WM_STRUT_PARTIAL, _NET_WM_USER_TIME;
+    xcb_atom_t _GTK_FRAME_EXTENTS;
 };
 
 // One client window as read from the server in one batch.
 struct X11ClientInfo
 {
     xcb_window_t window = 0;
+    // The application the window belongs to: the pid of the client's
+    // process as the X-Resource extension gives it; without that extension,
+    // the pid the client sets on its window (_NET_WM_PID); else a negative
+    // number that stands for the client's connection (see connectionIdentity).
     qint64 pid = 0;
+    bool pidConfirmed = false; // the server named `pid` as the client's process
     QString title;
     QString wmClass; // the class part of WM_CLASS
-    QRect frame;     // outer frame (decorations included) in root coordinates
+    // The visible frame in root coordinates: the window manager's frame
+    // (decorations included) less the shadow that a client drawing its own
+    // decorations puts around them (_GTK_FRAME_EXTENTS).
+    QRect frame;
     bool viewable = false;
     bool hidden = false; // minimized (_NET_WM_STATE_HIDDEN or WM_STATE iconic)
     bool above = false;
@@ -71,7 +83,10 @@ struct X11ClientInfo
     bool maximized = false; // either direction
     bool fullscreen = false;
     int border = 0;         // the client's own border width
-    std::array<int, 4> extents{0, 0, 0, 0}; // left, right, top, bottom
+    std::array<int, 4> extents{0, 0, 0, 0};    // _NET_FRAME_EXTENTS: left, right, top, bottom
+    std::array<int, 4> gtkExtents{0, 0, 0, 0}; // _GTK_FRAME_EXTENTS: the client's own shadow
+    QSize clientSize;                          // the client window itself
+    X11SizeHints sizeHints;                    // WM_NORMAL_HINTS
     xcb_atom_t type = 0; // _NET_WM_WINDOW_TYPE (first entry), 0 when unset
     bool transientFor = false;
     quint32 desktop = 0xFFFFFFFF;
@@ -113,6 +128,9 @@ public:
     quint8 xinputOpcode() const { return m_xinputOpcode; }
     bool hasRandr15() const { return m_randr15; }
     bool hasXInput2() const { return m_xinput2; }
+    bool hasXRes() const { return m_xres; }
+    // The root window's size, kept current from its ConfigureNotify.
+    QSize rootSize() const { return m_rootSize; }
 
     // --- properties ---
     std::vector<quint32> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
@@ -141,9 +159,22 @@ public:
     std::array<quint32, 4> frameExtents(xcb_window_t window);
     // The child of the root that holds `window` (its frame), or `window` itself.
     xcb_window_t topLevelAncestor(xcb_window_t window);
-    // The name of a process: the class of one of its windows, else its command name.
+    // The name of an application: the class of one of its windows, else the
+    // command name of its process when the server confirmed that process.
     QString processName(qint64 pid);
+    // Whether `pid` is a running local process; false for the identities of
+    // client connections, which are no processes.
     static bool processExists(qint64 pid);
+    // The identity of the client connection that made `window`, for windows
+    // whose process cannot be learned: negative, so never a process id.
+    qint64 connectionIdentity(xcb_window_t window) const;
+    static bool isConnectionIdentity(qint64 pid) { return pid < 0; }
+    // Remembers that `window` was asked for the frame size `requested` and
+    // that its size hints give its client `granted` instead. While the
+    // client keeps exactly that size, its frame reads as the size asked for,
+    // so that stepping a size up and down again gives the size back.
+    void noteSizeRequest(xcb_window_t window, const QSize &granted, const QSize &requested);
+    void forgetSizeRequest(xcb_window_t window);
     // Remembers the window that was last brought forward for a process, so
     // that an activation right after a raise picks that window even before
     // the window manager has restacked.
@@ -202,6 +233,14 @@ private:
     quint8 m_xinputOpcode = 0;
     bool m_randr15 = false;
     bool m_xinput2 = false;
+    bool m_xres = false;
+    QSize m_rootSize;
+    struct SizeRequest
+    {
+        QSize granted;
+        QSize requested;
+    };
+    std::unordered_map<xcb_window_t, SizeRequest> m_sizeRequests;
     xkb_context *m_xkbContext = nullptr;
     xkb_keymap *m_keymap = nullptr;
     xkb_state *m_state = nullptr;

@@ -2,9 +2,22 @@
 
 #include "platform/x11/X11Connection.h"
 
+#include "platform/x11/X11WorkArea.h"
+
 #include <xcb/randr.h>
 
+#include <algorithm>
+
 namespace tilvane {
+
+namespace {
+// x, y, width, height as a property gives them.
+QRect rectFrom(const quint32 *v)
+{
+    auto bounded = [](quint32 n) { return int(std::min<quint32>(n, 65535)); };
+    return QRect(bounded(v[0]), bounded(v[1]), bounded(v[2]), bounded(v[3]));
+}
+} // namespace
 
 X11Screens::X11Screens(X11Connection &connection) : m_x(connection)
 {
@@ -20,7 +33,8 @@ X11Screens::X11Screens(X11Connection &connection) : m_x(connection)
             const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(event);
             const X11Atoms &a = m_x.atoms();
             if (p->window == m_x.root() &&
-                (p->atom == a._NET_WORKAREA || p->atom == a._NET_CLIENT_LIST || p->atom == a._NET_CURRENT_DESKTOP))
+                (p->atom == a._NET_WORKAREA || p->atom == a._NET_CLIENT_LIST || p->atom == a._NET_CURRENT_DESKTOP ||
+                 (m_monitorWorkAreasAtom && p->atom == m_monitorWorkAreasAtom)))
                 m_valid = false;
         }
     });
@@ -90,21 +104,26 @@ QList<QRect> X11Screens::visibleRects(const QList<Monitor> &monitors)
     const X11Atoms &a = m_x.atoms();
     XcbPtr<xcb_get_geometry_reply_t> rootGeometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, m_x.root()), nullptr));
-    const int rootWidth = rootGeometry ? rootGeometry->width : m_x.screen()->width_in_pixels;
-    const int rootHeight = rootGeometry ? rootGeometry->height : m_x.screen()->height_in_pixels;
+    X11WorkArea reserved;
+    reserved.root = rootGeometry ? QSize(rootGeometry->width, rootGeometry->height)
+                                 : QSize(m_x.screen()->width_in_pixels, m_x.screen()->height_in_pixels);
 
-    // The work area of the current desktop.
-    std::optional<QRect> workArea;
+    // The work areas of the current desktop: one for all monitors, and one
+    // per monitor where the window manager publishes them.
+    const auto desktop = m_x.cardinals(m_x.root(), a._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 1);
+    const quint32 current = desktop.empty() ? 0 : std::min<quint32>(desktop.front(), 1024);
     bool ok = false;
     const auto areas = m_x.cardinals(m_x.root(), a._NET_WORKAREA, XCB_ATOM_CARDINAL, 4096, &ok);
     if (ok && areas.size() >= 4) {
-        const auto desktop = m_x.cardinals(m_x.root(), a._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 1);
-        size_t index = desktop.empty() ? 0 : desktop.front();
+        size_t index = current;
         if (index * 4 + 3 >= areas.size())
             index = 0;
-        workArea = QRect(int(areas[index * 4]), int(areas[index * 4 + 1]), int(areas[index * 4 + 2]),
-                         int(areas[index * 4 + 3]));
+        reserved.workArea = rectFrom(&areas[index * 4]);
     }
+    m_monitorWorkAreasAtom = m_x.atom(QStringLiteral("_GTK_WORKAREAS_D%1").arg(current).toLatin1().constData());
+    const auto perMonitor = m_x.cardinals(m_x.root(), m_monitorWorkAreasAtom, XCB_ATOM_CARDINAL, 4096);
+    for (size_t i = 0; i + 3 < perMonitor.size(); i += 4)
+        reserved.monitorWorkAreas.append(rectFrom(&perMonitor[i]));
 
     // Struts of every client, read in one batch.
     const auto clients = m_x.cardinals(m_x.root(), a._NET_CLIENT_LIST, XCB_ATOM_WINDOW, 8192);
@@ -112,61 +131,27 @@ QList<QRect> X11Screens::visibleRects(const QList<Monitor> &monitors)
     for (quint32 w : clients)
         cookies.emplace_back(xcb_get_property(c, 0, w, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, 0, 12),
                              xcb_get_property(c, 0, w, a._NET_WM_STRUT, XCB_ATOM_CARDINAL, 0, 4));
-    struct Strut
-    {
-        quint32 left, right, top, bottom;
-        quint32 leftStart, leftEnd, rightStart, rightEnd, topStart, topEnd, bottomStart, bottomEnd;
-    };
-    std::vector<Strut> struts;
-    for (auto &[partialCookie, plainCookie] : cookies) {
+    auto values = [c](xcb_get_property_cookie_t cookie) {
         xcb_generic_error_t *e = nullptr;
-        XcbPtr<xcb_get_property_reply_t> partial(xcb_get_property_reply(c, partialCookie, &e));
-        XcbError partialError(e);
-        e = nullptr;
-        XcbPtr<xcb_get_property_reply_t> plain(xcb_get_property_reply(c, plainCookie, &e));
-        XcbError plainError(e);
-        auto values = [](const xcb_get_property_reply_t *r) {
-            std::vector<quint32> v;
-            if (r && r->format == 32) {
-                const auto *d = static_cast<const quint32 *>(xcb_get_property_value(r));
-                v.assign(d, d + xcb_get_property_value_length(r) / 4);
-            }
-            return v;
-        };
-        const auto p = values(partial.get());
-        const auto s = values(plain.get());
-        const quint32 maxY = quint32(rootHeight - 1), maxX = quint32(rootWidth - 1);
-        if (p.size() == 12)
-            struts.push_back({p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11]});
-        else if (s.size() == 4)
-            struts.push_back({s[0], s[1], s[2], s[3], 0, maxY, 0, maxY, 0, maxX, 0, maxX});
+        XcbPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(c, cookie, &e));
+        XcbError error(e);
+        std::vector<quint32> v;
+        if (r && r->format == 32) {
+            const auto *d = static_cast<const quint32 *>(xcb_get_property_value(r.get()));
+            v.assign(d, d + xcb_get_property_value_length(r.get()) / 4);
+        }
+        return v;
+    };
+    for (auto &[partial, plain] : cookies) {
+        const auto p = values(partial);
+        const auto s = values(plain);
+        if (const auto strut = X11WorkArea::strutFrom(p, s, reserved.root))
+            reserved.struts.push_back(*strut);
     }
 
     QList<QRect> out;
-    for (const Monitor &m : monitors) {
-        QRect visible = m.rect;
-        // The work area is one rectangle for all monitors together; it
-        // describes a single monitor exactly, several only through the struts.
-        if (monitors.size() == 1 && workArea && workArea->intersects(visible))
-            visible &= *workArea;
-        const QRect r = m.rect;
-        auto spans = [](int a0, int a1, quint32 b0, quint32 b1) { return int(b0) <= a1 && int(b1) >= a0; };
-        for (const Strut &s : struts) {
-            if (s.left && int(s.left) > r.left() && spans(r.top(), r.bottom(), s.leftStart, s.leftEnd))
-                visible.setLeft(std::max(visible.left(), int(s.left)));
-            if (s.right && rootWidth - int(s.right) <= r.right() &&
-                spans(r.top(), r.bottom(), s.rightStart, s.rightEnd))
-                visible.setRight(std::min(visible.right(), rootWidth - int(s.right) - 1));
-            if (s.top && int(s.top) > r.top() && spans(r.left(), r.right(), s.topStart, s.topEnd))
-                visible.setTop(std::max(visible.top(), int(s.top)));
-            if (s.bottom && rootHeight - int(s.bottom) <= r.bottom() &&
-                spans(r.left(), r.right(), s.bottomStart, s.bottomEnd))
-                visible.setBottom(std::min(visible.bottom(), rootHeight - int(s.bottom) - 1));
-        }
-        if (!visible.isValid())
-            visible = m.rect;
-        out.append(visible);
-    }
+    for (const Monitor &m : monitors)
+        out.append(reserved.visibleFrame(m.rect, monitors.size()));
     return out;
 }
 

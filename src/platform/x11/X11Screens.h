@@ -10,9 +10,9 @@ namespace tilvane {
 class X11Connection;
 
 // Displays from the RandR monitors (primary first, then in the server's
-// order); the visible frame is the monitor less the work area's margins and
-// the struts of docks and panels. Read once and kept until the monitors, the
-// work area or the client list change.
+// order); the visible frame is the monitor less what the desktop reserves on
+// it (see X11WorkArea). Read once and kept until the monitors, the work areas
+// or the client list change.
 class X11Screens final : public Screens
 {
 public:
@@ -43,6 +43,7 @@ private:
     QList<ScreenInfo> m_screens;
     QList<QRect> m_rects;
     QPoint m_origin;
+    quint32 m_monitorWorkAreasAtom = 0; // _GTK_WORKAREAS_D<current desktop>
 };
 
 } // namespace tilvane

@@ -51,12 +51,33 @@ bool isDesktopElement(const X11ClientInfo &info, const X11Atoms &a)
     return info.type == a._NET_WM_WINDOW_TYPE_DESKTOP || info.type == a._NET_WM_WINDOW_TYPE_DOCK;
 }
 
+// A requested coordinate, rounded; far beyond any screen (or not a number)
+// it stays far beyond.
+qint64 rounded(double v)
+{
+    if (!(v == v))
+        return 0;
+    return qRound64(std::clamp(v, -1e9, 1e9));
+}
+
+// X coordinates and sizes are 16-bit; a request outside them would wrap.
+int clampedCoordinate(qint64 v)
+{
+    return int(std::clamp<qint64>(v, -32768, 32767));
+}
+
+int clampedLength(qint64 v)
+{
+    return int(std::clamp<qint64>(v, 1, 32767));
+}
+
 } // namespace
 
 X11WindowAccess::X11WindowAccess(X11Connection &connection, X11Screens &screens)
     : m_x(connection), m_screens(screens)
 {
     m_moveResizeMessage = m_x.wmSupports(m_x.atoms()._NET_MOVERESIZE_WINDOW);
+    m_restackMessage = m_x.wmSupports(m_x.atoms()._NET_RESTACK_WINDOW);
     m_listener = m_x.addListener([this](const xcb_generic_event_t *event) { handleEvent(event); });
 }
 
@@ -184,15 +205,20 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             QElapsedTimer waited;
             waited.start();
             qint64 clearedAt = -1;
+            // The decorations of the maximized window, as last seen: a window
+            // manager may still be changing them for the maximization.
+            std::array<int, 4> maximizedExtents = info->extents;
             while (waited.elapsed() < kRestoreWaitMs) {
                 m_x.forgetClient(window); // no event is read while it waits
                 restored = m_x.clientInfo(window);
                 if (!restored)
                     return AXError::InvalidUIElement;
-                if (!restored->maximized && !restored->fullscreen) {
+                if (restored->maximized || restored->fullscreen) {
+                    maximizedExtents = restored->extents;
+                } else {
                     if (clearedAt < 0)
                         clearedAt = waited.elapsed();
-                    if (restored->extents != info->extents || waited.elapsed() - clearedAt >= kExtentsWaitMs)
+                    if (restored->extents != maximizedExtents || waited.elapsed() - clearedAt >= kExtentsWaitMs)
                         break;
                 }
                 QThread::usleep(500);
@@ -200,14 +226,16 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
         }
         const X11ClientInfo &current = restored ? *restored : *info;
         const auto [left, right, top, bottom] = current.extents;
+        const auto [shadowLeft, shadowRight, shadowTop, shadowBottom] = current.gtkExtents;
         if (point) {
             // North-west gravity: x and y are where the frame's outer
             // top-left corner goes (for a window manager that adds no frame,
-            // the window's own).
+            // the window's own); a client's shadow lies outside the visible
+            // frame that the point places.
             const QPoint origin = m_screens.axOrigin();
-            const int x = qRound(point->x()) + origin.x();
-            const int y = qRound(point->y()) + origin.y();
-            m_x.noteMoveAsked(window, QPoint(x, y), std::nullopt);
+            const int x = clampedCoordinate(rounded(point->x()) + origin.x() - shadowLeft);
+            const int y = clampedCoordinate(rounded(point->y()) + origin.y() - shadowTop);
+            m_x.noteMoveAsked(window, QPoint(x + shadowLeft, y + shadowTop), std::nullopt);
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 8) | (1u << 9) | (kSourcePager << 12), quint32(x),
@@ -218,10 +246,24 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
                 m_x.flush();
             }
         } else {
-            const int w = std::max(1, qRound(size->width()) - left - right - 2 * current.border);
-            const int h = std::max(1, qRound(size->height()) - top - bottom - 2 * current.border);
-            m_x.noteMoveAsked(window, std::nullopt, QSize(w + left + right + 2 * current.border,
-                                                          h + top + bottom + 2 * current.border));
+            // The client's share of the frame, within what its size hints allow.
+            const qint64 aroundX = qint64(left) + right - shadowLeft - shadowRight + 2 * current.border;
+            const qint64 aroundY = qint64(top) + bottom - shadowTop - shadowBottom + 2 * current.border;
+            const QSize asked(clampedLength(rounded(size->width())), clampedLength(rounded(size->height())));
+            const QSize wanted(clampedLength(asked.width() - aroundX), clampedLength(asked.height() - aroundY));
+            const QSize granted = current.sizeHints.constrained(wanted);
+            const int w = granted.width();
+            const int h = granted.height();
+            // A size rounded to the client's steps reads back as the size
+            // asked for while the window keeps the size it was given for it,
+            // so that the next step starts from there.
+            const bool stepped = granted != wanted && current.sizeHints.bounded(wanted) == wanted;
+            if (stepped)
+                m_x.noteSizeRequest(window, granted, asked);
+            else
+                m_x.forgetSizeRequest(window);
+            m_x.noteMoveAsked(window, std::nullopt,
+                              stepped ? asked : QSize(clampedLength(w + aroundX), clampedLength(h + aroundY)));
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 10) | (1u << 11) | (kSourcePager << 12), 0, 0,
@@ -270,10 +312,18 @@ int X11WindowAccess::performAction(const AXElement &element, const QString &acti
             if (const auto activeInfo = m_x.clientInfo(*active))
                 ownAppActive = activeInfo->pid == info->pid;
     }
-    if (ownAppActive)
+    if (ownAppActive) {
         m_x.sendRootMessage(window, a._NET_ACTIVE_WINDOW, kSourcePager, m_x.lastTime(), 0);
-    else
+    } else if (m_restackMessage) {
         m_x.sendRootMessage(window, a._NET_RESTACK_WINDOW, kSourcePager, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE);
+    } else {
+        // A window manager without restack messages still takes a stacking
+        // request of the client window's own kind.
+        const quint32 above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(m_x.xcb(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        m_x.forgetSnapshot();
+        m_x.flush();
+    }
     m_x.noteRaised(info->pid, window);
     return AXError::Success;
 }
@@ -286,7 +336,7 @@ int X11WindowAccess::pid(const AXElement &element, qint64 &pid)
         const auto info = m_x.clientInfo(static_cast<xcb_window_t>(element.window));
         if (!info)
             return AXError::InvalidUIElement;
-        pid = info->pid ? info->pid : element.pid;
+        pid = info->pid;
         return AXError::Success;
     }
     pid = element.pid;
@@ -410,6 +460,10 @@ void X11WindowAccess::check(quint32 client)
     const auto info = m_x.clientInfo(client);
     if (!info)
         return; // its DestroyNotify follows
+    // A window that closes is unmanaged (and moved) before it is destroyed:
+    // what happens to it then is no move of a window the user sees.
+    if (!m_x.isClient(client))
+        return;
     if (it->second.frame == 0) {
         it->second.frame = m_x.topLevelAncestor(client);
         if (it->second.frame != client) {

@@ -16,8 +16,9 @@ class X11Connection;
 class X11Screens;
 
 // Other clients' top-level windows through EWMH. An element's window id is
-// the client window (the one in _NET_CLIENT_LIST); its frame is the outer
-// frame, decorations included, in Accessibility coordinates. Moves and
+// the client window (the one in _NET_CLIENT_LIST); its frame is the visible
+// frame (decorations included, a client-drawn shadow left out) in
+// Accessibility coordinates. Sizes are kept within the client's size hints. Moves and
 // resizes go through _NET_MOVERESIZE_WINDOW with north-west gravity, which
 // places the outer frame's corner and keeps it in place while the size
 // changes, so that the frame lands where asked under a reparenting window
@@ -68,6 +69,7 @@ private:
     X11Screens &m_screens;
     int m_listener = 0;
     bool m_moveResizeMessage = false;
+    bool m_restackMessage = false;
     std::map<quint32, Watch> m_watches; // by client window
     QHash<quint32, quint32> m_frameToClient;
     std::map<int, ObserverEntry> m_observers;

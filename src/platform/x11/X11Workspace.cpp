@@ -26,11 +26,21 @@ RunningApplication X11Workspace::describe(qint64 pid, const QString &name)
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication()
 {
-    const auto active = m_x.activeWindow();
-    if (!active)
-        return std::nullopt;
-    const auto info = m_x.clientInfo(*active);
-    if (!info || info->pid == 0)
+    std::optional<X11ClientInfo> info;
+    if (const auto active = m_x.activeWindow(); active && m_x.isClient(*active))
+        info = m_x.clientInfo(*active);
+    // Some window managers name no active window while the window in front
+    // takes no focus (a clock, a logo): the topmost normal window is in front.
+    if (!info) {
+        const X11Atoms &a = m_x.atoms();
+        const auto infos = m_x.clientInfos(m_x.clientStacking());
+        for (auto it = infos.rbegin(); !info && it != infos.rend(); ++it)
+            if (it->viewable && !it->hidden &&
+                (it->type == XCB_ATOM_NONE || it->type == a._NET_WM_WINDOW_TYPE_NORMAL ||
+                 it->type == a._NET_WM_WINDOW_TYPE_DIALOG))
+                info = *it;
+    }
+    if (!info)
         return std::nullopt;
     return describe(info->pid, info->wmClass.isEmpty() ? m_x.processName(info->pid) : info->wmClass);
 }
@@ -41,7 +51,7 @@ QList<RunningApplication> X11Workspace::runningApplications()
     QSet<qint64> seen;
     const X11Atoms &a = m_x.atoms();
     for (const X11ClientInfo &info : m_x.clientInfos(m_x.clientStacking())) {
-        if (info.pid == 0 || seen.contains(info.pid) || info.type == a._NET_WM_WINDOW_TYPE_DESKTOP ||
+        if (seen.contains(info.pid) || info.type == a._NET_WM_WINDOW_TYPE_DESKTOP ||
             info.type == a._NET_WM_WINDOW_TYPE_DOCK)
             continue;
         seen.insert(info.pid);
@@ -61,11 +71,12 @@ std::optional<RunningApplication> X11Workspace::application(qint64 pid)
 
 bool X11Workspace::isTerminated(qint64 pid)
 {
-    if (pid <= 0)
+    if (pid == 0)
         return true;
     if (X11Connection::processExists(pid))
         return false;
-    // A client of another host has a pid of its own there.
+    // A client whose process is not known here (another host's, or one the
+    // server does not name) lives as long as its windows.
     for (const X11ClientInfo &info : m_x.clientInfos(m_x.clientStacking()))
         if (info.pid == pid)
             return false;

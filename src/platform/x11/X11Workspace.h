@@ -8,9 +8,11 @@ namespace tilvane {
 
 class X11Connection;
 
-// Applications are the processes that own client windows (_NET_WM_PID); the
-// frontmost is the owner of _NET_ACTIVE_WINDOW. Activation asks the window
-// manager for a window of the process, on the user's behalf.
+// Applications are the processes that own client windows (as the server
+// names them; see X11ClientInfo::pid), or the clients' connections where no
+// process is known; the frontmost is the owner of _NET_ACTIVE_WINDOW, else of
+// the topmost normal window. Activation asks the window manager for a window
+// of the application, on the user's behalf; no signal ever goes to a pid.
 class X11Workspace final : public Workspace
 {
 public:
