@@ -923,14 +923,14 @@ qint64 X11Connection::connectionIdentity(xcb_window_t window) const
 
 void X11Connection::noteSizeRequest(xcb_window_t window, const QSize &granted, const QSize &requested)
 {
-    forgetSnapshot();
     m_sizeRequests[window] = {granted, requested};
+    forgetClient(window); // its frame reads differently now
 }
 
 void X11Connection::forgetSizeRequest(xcb_window_t window)
 {
     if (m_sizeRequests.erase(window))
-        forgetSnapshot();
+        forgetClient(window);
 }
 
 void X11Connection::noteRaised(qint64 pid, xcb_window_t window)

@@ -321,7 +321,6 @@ int X11WindowAccess::performAction(const AXElement &element, const QString &acti
         // request of the client window's own kind.
         const quint32 above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(m_x.xcb(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-        m_x.forgetSnapshot();
         m_x.flush();
     }
     m_x.noteRaised(info->pid, window);
