@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace tilvane::test {
 
@@ -132,32 +133,46 @@ DesktopTest::Client &DesktopTest::startClient(const QStringList &arguments)
 
 DesktopTest::Client &DesktopTest::startXterm(const QString &geometry)
 {
+    return startProgram(QStringLiteral("xterm"),
+                        {QStringLiteral("-geometry"), geometry, QStringLiteral("-e"), QStringLiteral("sleep"),
+                         QStringLiteral("60")},
+                        QStringLiteral("XTerm"));
+}
+
+DesktopTest::Client &DesktopTest::startProgram(const QString &program, const QStringList &arguments,
+                                               const QString &wmClass)
+{
     auto client = std::make_unique<Client>();
     client->process = std::make_unique<QProcess>();
     Client *raw = client.get();
     const auto before = stacking();
-    raw->process->start(QStringLiteral("xterm"), {QStringLiteral("-geometry"), geometry, QStringLiteral("-e"),
-                                                  QStringLiteral("sleep"), QStringLiteral("60")});
-    EXPECT_TRUE(raw->process->waitForStarted(5000));
+    raw->process->start(program, arguments);
+    EXPECT_TRUE(raw->process->waitForStarted(5000)) << program.toStdString() << " did not start";
     raw->pid = raw->process->processId();
-    EXPECT_TRUE(waitFor([this, raw] {
+    EXPECT_TRUE(waitFor([&] {
         for (quint32 w : stacking()) {
-            Freed<xcb_get_property_reply_t> pid(xcb_get_property_reply(
-                m_test, xcb_get_property(m_test, 0, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1), nullptr));
-            if (pid && pid->value_len == 1 && *static_cast<quint32 *>(xcb_get_property_value(pid.p)) == raw->pid) {
-                Freed<xcb_get_property_reply_t> extents(xcb_get_property_reply(
-                    m_test, xcb_get_property(m_test, 0, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
-                    nullptr));
-                if (extents && extents->value_len == 4) {
-                    raw->window = w;
-                    return true;
-                }
+            if (std::find(before.begin(), before.end(), w) != before.end())
+                continue;
+            Freed<xcb_get_property_reply_t> cls(xcb_get_property_reply(
+                m_test, xcb_get_property(m_test, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+            if (!cls)
+                continue;
+            const QByteArray value(static_cast<const char *>(xcb_get_property_value(cls.p)),
+                                   xcb_get_property_value_length(cls.p));
+            if (!value.split('\0').contains(wmClass.toLatin1()))
+                continue;
+            Freed<xcb_get_property_reply_t> extents(xcb_get_property_reply(
+                m_test, xcb_get_property(m_test, 0, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+                nullptr));
+            if (extents && extents->value_len == 4) {
+                raw->window = w;
+                return true;
             }
         }
         return false;
-    }, 10000)) << "xterm did not appear";
+    }, 15000)) << program.toStdString() << " did not appear";
     m_clients.push_back(std::move(client));
-    settle(50);
+    settle(100);
     return *raw;
 }
 
@@ -236,13 +251,18 @@ quint32 DesktopTest::activeWindow()
 
 std::vector<quint32> DesktopTest::stacking()
 {
-    Freed<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        m_test, xcb_get_property(m_test, 0, m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 4096),
-        nullptr));
-    if (!reply)
-        return {};
-    const auto *d = static_cast<quint32 *>(xcb_get_property_value(reply.p));
-    return {d, d + reply->value_len};
+    const auto windows = [this](const char *property) -> std::optional<std::vector<quint32>> {
+        Freed<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_test, xcb_get_property(m_test, 0, m_root, atom(property), XCB_ATOM_WINDOW, 0, 4096), nullptr));
+        if (!reply || reply->type == XCB_ATOM_NONE)
+            return std::nullopt;
+        const auto *d = static_cast<quint32 *>(xcb_get_property_value(reply.p));
+        return std::vector<quint32>(d, d + reply->value_len);
+    };
+    // Some window managers (xfwm4) publish the stacking list only once they restack.
+    if (auto list = windows("_NET_CLIENT_LIST_STACKING"))
+        return *list;
+    return windows("_NET_CLIENT_LIST").value_or(std::vector<quint32>());
 }
 
 QRect DesktopTest::clientGeometry(quint32 window)

@@ -47,6 +47,9 @@ protected:
     Client &startClient(const QStringList &arguments);
     // Starts xterm at a geometry in character cells (COLSxROWS+X+Y).
     Client &startXterm(const QString &geometry);
+    // Starts a stock client and returns once the window manager has taken
+    // on a new window whose WM_CLASS names `wmClass` (instance or class).
+    Client &startProgram(const QString &program, const QStringList &arguments, const QString &wmClass);
     // Ends a client and waits until its window is gone.
     void stopClient(Client &client);
 

@@ -2,7 +2,14 @@
 // a class, a pid and a geometry, reporting what it receives on standard output.
 //
 //   tilvane_test_client --title T [--class C] [--geometry WxH+X+Y] [--type normal|dialog|dock|utility]
-//                       [--strut top] [--no-pid] [--min-size WxH] [--above] [--second]
+//                       [--strut top] [--strut-left width] [--no-pid] [--no-input] [--min-size WxH]
+//                       [--max-size WxH] [--above] [--second]
+//
+// --strut-left reserves columns from the root's left edge up to `width`,
+// over the window's own rows (a dock on an inner monitor edge). --no-input
+// tells the window manager that the window takes no keyboard focus.
+// --claim-pid sets _NET_WM_PID to another number than its own; --no-class
+// leaves WM_CLASS unset.
 //
 // --second adds a second window of the same process, 60 pixels right and
 // below, titled "<title> 2", reported as "second <window id>" once mapped.
@@ -50,6 +57,11 @@ int main(int argc, char **argv)
     int x = 100, y = 100, width = 400, height = 300;
     int strutTop = 0;
     int minWidth = 0, minHeight = 0;
+    int maxWidth = 0, maxHeight = 0;
+    int strutLeft = 0;
+    bool takesFocus = true;
+    long claimedPid = -1;
+    bool setClass = true;
     bool setPid = true;
     bool above = false;
     bool second = false;
@@ -70,6 +82,16 @@ int main(int argc, char **argv)
             setPid = false;
         else if (arg == "--min-size")
             std::sscanf(next().c_str(), "%dx%d", &minWidth, &minHeight);
+        else if (arg == "--max-size")
+            std::sscanf(next().c_str(), "%dx%d", &maxWidth, &maxHeight);
+        else if (arg == "--strut-left")
+            strutLeft = std::atoi(next().c_str());
+        else if (arg == "--no-input")
+            takesFocus = false;
+        else if (arg == "--claim-pid")
+            claimedPid = std::atol(next().c_str());
+        else if (arg == "--no-class")
+            setClass = false;
         else if (arg == "--above")
             above = true;
         else if (arg == "--second")
@@ -96,10 +118,11 @@ int main(int argc, char **argv)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         uint32_t(title.size()), title.data());
     std::string classValue = wmClass + '\0' + wmClass + '\0';
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        uint32_t(classValue.size()), classValue.data());
+    if (setClass)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            uint32_t(classValue.size()), classValue.data());
     if (setPid) {
-        const uint32_t pid = uint32_t(getpid());
+        const uint32_t pid = claimedPid >= 0 ? uint32_t(claimedPid) : uint32_t(getpid());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, intern(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
                             &pid);
     }
@@ -108,9 +131,11 @@ int main(int argc, char **argv)
     xcb_icccm_size_hints_set_size(&hints, 1, width, height);
     if (minWidth || minHeight)
         xcb_icccm_size_hints_set_min_size(&hints, minWidth, minHeight);
+    if (maxWidth || maxHeight)
+        xcb_icccm_size_hints_set_max_size(&hints, maxWidth, maxHeight);
     xcb_icccm_set_wm_normal_hints(c, window, &hints);
     xcb_icccm_wm_hints_t wmHints{};
-    xcb_icccm_wm_hints_set_input(&wmHints, 1);
+    xcb_icccm_wm_hints_set_input(&wmHints, takesFocus ? 1 : 0);
     xcb_icccm_wm_hints_set_normal(&wmHints);
     xcb_icccm_set_wm_hints(c, window, &wmHints);
     const xcb_atom_t protocols = intern(c, "WM_PROTOCOLS");
@@ -132,6 +157,12 @@ int main(int argc, char **argv)
         const uint32_t strut[4] = {0, 0, uint32_t(strutTop), 0};
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, intern(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
                             strut);
+    }
+    if (strutLeft > 0) {
+        const uint32_t partial[12] = {uint32_t(strutLeft), 0, 0, 0, uint32_t(y), uint32_t(y + height - 1), 0, 0,
+                                      0, 0, 0, 0};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, intern(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+                            32, 12, partial);
     }
     if (above) {
         const xcb_atom_t state = intern(c, "_NET_WM_STATE_ABOVE");

@@ -110,6 +110,31 @@ TEST_F(X11ScreensTest, TwoMonitorsSideBySideInServerOrderAndUpdatedWhenTheyChang
     })) << describe();
 }
 
+// A dock on the right monitor's left edge reserves columns of that monitor
+// only: the left monitor keeps its own panel's strut.
+TEST_F(X11ScreensTest, ADockOnAnInnerEdgeReservesOnlyItsOwnMonitor)
+{
+    split(false);
+    const int half = width / 2;
+    ASSERT_TRUE(waitFor([&] { return names() == QStringList{"left", "right"}; })) << describe();
+    Client &panel = startClient({"--title", "Bottom panel", "--type", "dock", "--geometry",
+                                 QStringLiteral("%1x30+0+%2").arg(half).arg(height - 30)});
+    // The bottom panel's strut, over the left monitor's columns.
+    xcb_connection_t *c = testConnection();
+    const quint32 bottom[12] = {0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, quint32(half - 1)};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel.window, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+                        32, 12, bottom);
+    xcb_flush(c);
+    startClient({"--title", "Inner dock", "--type", "dock", "--strut-left", QString::number(half + 50),
+                 "--geometry", QStringLiteral("50x%1+%2+0").arg(height).arg(half)});
+    // AppKit coordinates: y counts from the bottom.
+    EXPECT_TRUE(waitFor([&] {
+        const auto s = platform().screens().screens();
+        return s.size() == 2 && s[0].visibleFrame == QRectF(0, 30, half, height - 30) &&
+               s[1].visibleFrame == QRectF(half + 50, 0, half - 50, height);
+    })) << describe();
+}
+
 TEST_F(X11ScreensTest, ThePrimaryMonitorComesFirstAndIsTheOriginOfWindowCoordinates)
 {
     Client &client = startClient({"--title", "Left side", "--geometry", "300x200+100+150"});

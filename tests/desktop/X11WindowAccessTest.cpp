@@ -4,6 +4,9 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
+#include <cstdlib>
+
 namespace tilvane::test {
 
 namespace {
@@ -384,6 +387,183 @@ TEST_F(X11WindowAccessTest, WatchingAVanishedWindowFails)
     EXPECT_EQ(observer->addNotification(window, AXName::Moved), AXError::InvalidUIElement);
     EXPECT_EQ(observer->addNotification(window, QStringLiteral("AXTitleChanged")),
               AXError::NotificationUnsupported);
+}
+
+} // namespace tilvane::test
+
+namespace tilvane::test {
+
+// What clients claim about themselves, read as the server and the window
+// manager have it.
+class X11ClientClaimsTest : public X11WindowAccessTest
+{
+protected:
+    void setCardinals(quint32 window, const char *property, std::vector<quint32> values)
+    {
+        xcb_change_property(testConnection(), XCB_PROP_MODE_REPLACE, window, atom(property), XCB_ATOM_CARDINAL, 32,
+                            quint32(values.size()), values.data());
+        syncTestConnection();
+    }
+    // _NET_FRAME_EXTENTS as the window manager set it: left, right, top, bottom.
+    std::array<int, 4> frameExtents(quint32 window)
+    {
+        xcb_connection_t *c = testConnection();
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        auto freeReply = qScopeGuard([reply] { std::free(reply); });
+        if (!reply || reply->value_len != 4)
+            return {0, 0, 0, 0};
+        const auto *v = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        return {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+    }
+    QString applicationName(qint64 pid)
+    {
+        const auto app = platform().workspace().application(pid);
+        return app ? app->localizedName : QString();
+    }
+};
+
+// A window's application is the process the server names for its client,
+// whatever pid the window claims or whether it claims one at all; a process
+// name is read only for such a pid.
+TEST_F(X11ClientClaimsTest, TheServerNamesTheProcessNotTheClaimedPid)
+{
+    Client &liar = startClient({"--title", "Liar", "--claim-pid", "1", "--no-class", "--geometry", "300x200+50+50"});
+    Client &silent = startClient({"--title", "Silent", "--no-pid", "--geometry", "300x200+450+50"});
+    for (Client *client : {&liar, &silent}) {
+        qint64 pid = 0;
+        ASSERT_EQ(access().pid({AXElement::Kind::Window, 0, client->window}, pid), AXError::Success);
+        EXPECT_EQ(pid, client->pid) << client->window;
+        const auto windows = read<QList<AXElement>>(access().applicationElement(client->pid), AXName::Windows);
+        EXPECT_TRUE(windows.contains(windowElement(*client))) << client->window;
+    }
+    // The liar sets no class: its name is its own process's command name.
+    EXPECT_EQ(applicationName(liar.pid), QStringLiteral("tilvane_test_cl"));
+    EXPECT_EQ(applicationName(silent.pid), QStringLiteral("TilvaneTestClient"));
+    EXPECT_EQ(applicationName(1), QString()) << "a pid no client of the server has is not named";
+}
+
+TEST_F(X11ClientClaimsTest, FrameExtentsBeyondTheScreenAreNoFrame)
+{
+    Client &client = startClient({"--title", "Hostile", "--geometry", "300x200+100+100"});
+    for (quint32 huge : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        setCardinals(client.window, "_NET_FRAME_EXTENTS", {huge, huge, huge, huge});
+        EXPECT_TRUE(waitFor([&] { return axFrame(client.window, client.pid) == QRectF(clientGeometry(client.window)); }))
+            << std::hex << huge << ": " << describe(axFrame(client.window, client.pid));
+        const AXElement window = windowElement(client);
+        EXPECT_EQ(access().setAttribute(window, AXName::Size, QSizeF(400, 300)), AXError::Success);
+    }
+    EXPECT_TRUE(waitFor([&] { return clientGeometry(client.window).size() == QSize(400, 300); }));
+}
+
+// A client that draws its own decorations puts a shadow around them, inside
+// its window: the frame that is read and placed is the visible one.
+TEST_F(X11ClientClaimsTest, AClientsShadowIsNoPartOfItsFrame)
+{
+    Client &client = startClient({"--title", "Shadowed", "--geometry", "400x300+200+200"});
+    const QRect visibleBefore = clientGeometry(client.window);
+    setCardinals(client.window, "_GTK_FRAME_EXTENTS", {10, 12, 8, 14});
+    const auto [left, right, top, bottom] = frameExtents(client.window);
+    const QRectF expected =
+        QRectF(visibleBefore).adjusted(-left + 10, -top + 8, right - 12, bottom - 14);
+    EXPECT_TRUE(waitFor([&] { return axFrame(client.window, client.pid) == expected; }))
+        << describe(axFrame(client.window, client.pid));
+
+    const AXElement window = windowElement(client);
+    ASSERT_EQ(access().setAttribute(window, AXName::Position, QPointF(100, 100)), AXError::Success);
+    ASSERT_EQ(access().setAttribute(window, AXName::Size, QSizeF(600, 400)), AXError::Success);
+    EXPECT_TRUE(waitFor([&] {
+        return clientGeometry(client.window) == QRect(100 + left - 10, 100 + top - 8, 600 - left - right + 22,
+                                                      400 - top - bottom + 22);
+    })) << "the client window is at " << describe(QRectF(clientGeometry(client.window)));
+    EXPECT_TRUE(waitFor([&] { return axFrame(client.window, client.pid) == QRectF(100, 100, 600, 400); }))
+        << describe(axFrame(client.window, client.pid));
+}
+
+struct HintsCase
+{
+    const char *name;
+    QStringList arguments;
+    QSizeF asked;
+    QSize client; // the client window's size afterwards
+};
+
+void PrintTo(const HintsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class X11SizeHintsDesktopTest : public X11ClientClaimsTest, public ::testing::WithParamInterface<HintsCase>
+{
+};
+
+// A window that cannot take the size keeps what its hints allow, and still
+// takes the position.
+TEST_P(X11SizeHintsDesktopTest, ASizeIsKeptWithinTheHints)
+{
+    const HintsCase &c = GetParam();
+    QStringList arguments{"--title", c.name, "--geometry", "300x200+400+300"};
+    Client &client = startClient(arguments + c.arguments);
+    const auto [left, right, top, bottom] = frameExtents(client.window);
+    const AXElement window = windowElement(client);
+    ASSERT_EQ(access().setAttribute(window, AXName::Position, QPointF(20, 30)), AXError::Success);
+    ASSERT_EQ(access().setAttribute(window, AXName::Size, c.asked), AXError::Success);
+    EXPECT_TRUE(waitFor([&] { return clientGeometry(client.window) == QRect(QPoint(20 + left, 30 + top), c.client); }))
+        << describe(QRectF(clientGeometry(client.window)));
+    settle(100);
+    EXPECT_EQ(clientGeometry(client.window).size(), c.client);
+    EXPECT_EQ(axFrame(client.window, client.pid).size(), QSizeF(c.client) + QSizeF(left + right, top + bottom));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, X11SizeHintsDesktopTest,
+    ::testing::Values(HintsCase{"FixedSizeDialog",
+                                {"--type", "dialog", "--min-size", "300x200", "--max-size", "300x200"},
+                                {960, 1000},
+                                {300, 200}},
+                      HintsCase{"AtLeastItsMinimum", {"--min-size", "500x400"}, {200, 100}, {500, 400}},
+                      HintsCase{"AtMostItsMaximum", {"--max-size", "640x480"}, {1200, 900}, {640, 480}}));
+
+// Terminals grow by whole character cells: a step up and down again gives
+// back the size the window had, and the size asked for reads back while the
+// window keeps the size it was given.
+TEST_F(X11ClientClaimsTest, ATerminalGivesBackItsSizeAfterAStepUpAndDown)
+{
+    Client &xterm = startXterm(QStringLiteral("60x15+300+300"));
+    const AXElement window = windowElement(xterm);
+    const QRectF before = axFrame(xterm.window, xterm.pid);
+    const QRect clientBefore = clientGeometry(xterm.window);
+    const QSizeF grown = before.size() + QSizeF(20, 20);
+    ASSERT_EQ(access().setAttribute(window, AXName::Size, grown), AXError::Success);
+    ASSERT_TRUE(waitFor([&] { return clientGeometry(xterm.window).size() != clientBefore.size(); }));
+    const QSize clientGrown = clientGeometry(xterm.window).size();
+    EXPECT_LT(clientGrown.width(), clientBefore.width() + 20) << "a whole number of cells";
+    EXPECT_TRUE(waitFor([&] { return axFrame(xterm.window, xterm.pid).size() == grown; }))
+        << describe(axFrame(xterm.window, xterm.pid));
+
+    ASSERT_EQ(access().setAttribute(window, AXName::Size, before.size()), AXError::Success);
+    EXPECT_TRUE(waitFor([&] { return clientGeometry(xterm.window) == clientBefore; }))
+        << describe(QRectF(clientGeometry(xterm.window)));
+    EXPECT_TRUE(waitFor([&] { return axFrame(xterm.window, xterm.pid) == before; }));
+}
+
+// Some window managers name no active window while the window in front
+// takes no focus: the topmost normal window is the frontmost then.
+TEST_F(X11ClientClaimsTest, WithNoActiveWindowTheTopmostNormalWindowIsFrontmost)
+{
+    startClient({"--title", "Behind", "--geometry", "300x200+50+50"});
+    Client &clock = startClient({"--title", "Clock", "--no-input", "--geometry", "300x200+100+100"});
+    ASSERT_TRUE(waitFor([&] { return stacking().back() == clock.window; }));
+    const quint32 none = 0;
+    xcb_change_property(testConnection(), XCB_PROP_MODE_REPLACE, root(), atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
+                        32, 1, &none);
+    syncTestConnection();
+    EXPECT_TRUE(waitFor([&] {
+        const auto front = platform().workspace().frontmostApplication();
+        return front && front->pid == clock.pid;
+    }));
+    const AXElement app = access().applicationElement(clock.pid);
+    EXPECT_EQ(read<AXElement>(app, AXName::FocusedWindow), windowElement(clock));
 }
 
 } // namespace tilvane::test

@@ -1,0 +1,276 @@
+#include "desktop/AppDesktopTest.h"
+
+#include "platform/VirtualKeys.h"
+#include "platform/x11/X11KeyMap.h"
+
+#include <QJsonArray>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace tilvane::test {
+
+namespace {
+
+constexpr quint16 Super = X11KeyMap::Mod4Mask;
+constexpr quint16 Shift = X11KeyMap::ShiftMask;
+
+QJsonObject selected(const QStringList &layouts)
+{
+    return QJsonObject{{QStringLiteral("selectedLayoutIDs"), QJsonArray::fromStringList(layouts)}};
+}
+
+// The window manager this run is under: scripts/with-desktop names it; the
+// suite's own desktop runs openbox.
+QString windowManager()
+{
+    return qEnvironmentVariable("TILVANE_TEST_WM", QStringLiteral("openbox"));
+}
+
+enum class Kind
+{
+    TestClient,  // a plain managed window
+    Logo,        // xlogo: an Xt client that sets no _NET_WM_PID
+    HeaderBar,   // gtk3-demo: a GTK 3 window drawing its own decorations and shadow
+    FixedDialog, // a dialog whose minimum and maximum size are its size
+};
+
+} // namespace
+
+// What a user runs, on each window manager the suite covers (CTest runs this
+// under openbox, xfwm4 with its compositor, fluxbox and icewm): stock clients
+// placed, labelled and focused end to end.
+class AppWindowManagersTest : public AppDesktopTest
+{
+protected:
+    Client &start(Kind kind)
+    {
+        switch (kind) {
+        case Kind::TestClient:
+            return startClient({"--title", "Plain", "--geometry", "400x300+250+220"});
+        case Kind::Logo:
+            return startProgram(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("300x300+250+220")},
+                                QStringLiteral("XLogo"));
+        case Kind::HeaderBar:
+            return startProgram(QStringLiteral("gtk3-demo"), {}, QStringLiteral("Gtk3-demo"));
+        case Kind::FixedDialog:
+            break;
+        }
+        return startClient({"--title", "Fixed", "--type", "dialog", "--min-size", "300x200", "--max-size", "300x200",
+                            "--geometry", "300x200+250+220"});
+    }
+
+    // The frame the user sees: the outer frame less a client-drawn shadow.
+    QRect visibleFrameOf(quint32 window)
+    {
+        xcb_connection_t *c = testConnection();
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom("_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        QRect frame = outerFrame(window);
+        if (reply && reply->value_len == 4) {
+            const auto *e = static_cast<const quint32 *>(xcb_get_property_value(reply));
+            frame.adjust(int(e[0]), int(e[2]), -int(e[1]), -int(e[3]));
+        }
+        std::free(reply);
+        return frame;
+    }
+
+    // Makes a window active through the window manager; some clients keep
+    // the keyboard focus on a window of their own inside it.
+    void makeActive(quint32 window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 2;
+        xcb_send_event(testConnection(), 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        syncTestConnection();
+        ASSERT_TRUE(waitFor([&] { return activeWindow() == window; })) << "window " << window << " is not active";
+        settle(100);
+    }
+
+    ::testing::AssertionResult visibleAt(quint32 window, const QRectF &expected, double tolerance = 2.0)
+    {
+        if (waitFor([&] { return near(visibleFrameOf(window), expected, tolerance); }, 8000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "on " << windowManager().toStdString() << " expected "
+                                             << describe(expected) << ", the window is at "
+                                             << describe(visibleFrameOf(window));
+    }
+
+    // The label line Tilvane printed for `letter`.
+    bool labelled(QChar letter, const QString &text) const
+    {
+        return tilvaneLines().contains(QStringLiteral("🔍 Focus Switcher: Label %1 → %2").arg(letter).arg(text));
+    }
+};
+
+struct StockCase
+{
+    const char *name;
+    Kind kind;
+    bool keepsItsSize;
+};
+
+void PrintTo(const StockCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AppStockClientPlacementTest : public AppWindowManagersTest, public ::testing::WithParamInterface<StockCase>
+{
+};
+
+// The right half of two: the visible frame lands on the cell, or, for a
+// window that cannot take the cell's size, keeps its size at the cell's
+// corner.
+TEST_P(AppStockClientPlacementTest, TheVisibleFrameLandsOnTheCell)
+{
+    const StockCase &c = GetParam();
+    Client &client = start(c.kind);
+    const QRect before = visibleFrameOf(client.window);
+    startTilvane(selected({"two_side_by_side"}));
+    ASSERT_NO_FATAL_FAILURE(makeActive(client.window));
+    ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::O, Super | Shift)) << windowManager().toStdString();
+    pressVirtualKey(VirtualKey::B);
+
+    const QRect visible = visibleFrame(monitors().first());
+    const QRectF cell = cellFrame(visible, 0.5, 0, 1, 1);
+    EXPECT_TRUE(visibleAt(client.window, c.keepsItsSize ? QRectF(cell.topLeft(), QSizeF(before.size())) : cell));
+    EXPECT_FALSE(tilvaneLinesStartingWith(QStringLiteral("Frontmost element invalid")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, AppStockClientPlacementTest,
+                         ::testing::Values(StockCase{"TestClient", Kind::TestClient, false},
+                                           StockCase{"NoPidLogo", Kind::Logo, false},
+                                           StockCase{"HeaderBarWindow", Kind::HeaderBar, false},
+                                           StockCase{"FixedSizeDialog", Kind::FixedDialog, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A client that sets no _NET_WM_PID is labelled with its class and title,
+// focused by its letter, and listed and restored once minimized.
+TEST_F(AppWindowManagersTest, TheSwitcherLabelsFocusesAndRestoresAClientWithoutAPid)
+{
+    Client &logo = start(Kind::Logo);
+    Client &front = startClient({"--title", "Front", "--geometry", "400x300+900+150"});
+    startTilvane();
+    ASSERT_NO_FATAL_FAILURE(makeActive(front.window));
+
+    ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::F, Super | Shift));
+    EXPECT_TRUE(labelled('A', QStringLiteral("TilvaneTestClient - Front")));
+    EXPECT_TRUE(labelled('B', QStringLiteral("XLogo - xlogo"))) << tilvaneLines().join('\n').toStdString();
+    pressVirtualKey(VirtualKey::B);
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == logo.window; })) << "xlogo was not focused";
+
+    const AXElement element{AXElement::Kind::Window, logo.pid, logo.window};
+    ASSERT_EQ(platform().windowAccess().setAttribute(element, AXName::Minimized, true), AXError::Success);
+    ASSERT_TRUE(waitFor([&] { return netWmState(logo.window).contains(atom("_NET_WM_STATE_HIDDEN")); }));
+    ASSERT_NO_FATAL_FAILURE(makeActive(front.window));
+    ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::F, Super | Shift));
+    EXPECT_TRUE(waitForTilvaneLine(QStringLiteral("🔧 Minimized panel positioning: visible windows=1, minimized=1")));
+    pressVirtualKey(VirtualKey::B);
+    EXPECT_TRUE(waitFor([&] {
+        return !netWmState(logo.window).contains(atom("_NET_WM_STATE_HIDDEN")) && activeWindow() == logo.window;
+    })) << "xlogo was not restored";
+}
+
+// With several monitors, a panel the window manager draws itself shows
+// only in the work area; a full cell on either monitor leaves it free.
+TEST_F(AppWindowManagersTest, AFullCellOnEitherMonitorLeavesTheWindowManagersPanelFree)
+{
+    if (monitors().size() < 2)
+        GTEST_SKIP() << "runs on two monitors (scripts/with-desktop WM 2)";
+    ASSERT_LT(workArea().bottom(), screenHeight - 1) << windowManager().toStdString() << " shows no panel";
+    Client &client = startClient({"--title", "Full", "--geometry", "400x300+2200+300"});
+    startTilvane(selected({"one_full_screen"}));
+    for (const Monitor &monitor : {monitors().at(1), monitors().at(0)}) {
+        ASSERT_NO_FATAL_FAILURE(makeActive(client.window));
+        ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::O, Super | Shift));
+        if (monitor.geometry.x() == 0) // the overlay follows the window; step it to the left monitor
+            pressVirtualKey(VirtualKey::LeftArrow);
+        pressVirtualKey(VirtualKey::A);
+        EXPECT_TRUE(visibleAt(client.window, QRectF(monitor.geometry & workArea()), 0.5)) << monitor.name.toStdString();
+        EXPECT_TRUE(waitFor([&] { return tilvaneOverlays().isEmpty(); }));
+    }
+}
+
+// A dock on the right monitor's left edge (a strut counted from the root's
+// left edge, over the dock's rows) narrows that monitor only; the left
+// monitor keeps its bottom panel's strut.
+TEST_F(AppWindowManagersTest, ADockOnAnInnerEdgeKeepsTheOtherMonitorsPanel)
+{
+    if (windowManager() != QLatin1String("openbox"))
+        GTEST_SKIP() << "the docks' struts are the clients' own: once is enough";
+    splitMonitors(false);
+    const int half = screenWidth / 2;
+    Client &panel = startClient({"--title", "Panel", "--type", "dock", "--geometry",
+                                 QStringLiteral("%1x30+0+%2").arg(half).arg(screenHeight - 30)});
+    const quint32 bottom[12] = {0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, quint32(half - 1)};
+    xcb_change_property(testConnection(), XCB_PROP_MODE_REPLACE, panel.window, atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, bottom);
+    syncTestConnection();
+    startClient({"--title", "Dock", "--type", "dock", "--strut-left", QString::number(half + 50), "--geometry",
+                 QStringLiteral("50x%1+%2+0").arg(screenHeight).arg(half)});
+    Client &client = startClient({"--title", "Full", "--geometry", QStringLiteral("300x200+%1+100").arg(half + 150)});
+    startTilvane(selected({"one_full_screen"}));
+
+    ASSERT_NO_FATAL_FAILURE(makeActive(client.window));
+    ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::O, Super | Shift));
+    pressVirtualKey(VirtualKey::A);
+    EXPECT_TRUE(visibleAt(client.window, QRectF(half + 50, 0, half - 50, screenHeight), 0.5));
+    EXPECT_TRUE(waitFor([&] { return tilvaneOverlays().isEmpty(); }));
+
+    ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::O, Super | Shift));
+    pressVirtualKey(VirtualKey::LeftArrow);
+    pressVirtualKey(VirtualKey::A);
+    // Where the cell is; openbox itself keeps windows clear of the dock's
+    // strut, which it counts on the left monitor too.
+    EXPECT_TRUE(waitForTilvaneLine(QStringLiteral("x: 0.0, y: 0.0, w: %1.0, h: db%2.0").arg(half).arg(screenHeight - 30)))
+        << tilvaneLines().join('\n').toStdString();
+}
+
+// Closing the selected window in move/resize mode is no failure to report.
+TEST_F(AppWindowManagersTest, AWindowClosedInMoveResizeModeIsDroppedSilently)
+{
+    Client &client = startClient({"--title", "Closing", "--geometry", "400x300+300+300"});
+    startTilvane();
+    ASSERT_NO_FATAL_FAILURE(makeActive(client.window));
+    ASSERT_TRUE(pressAndWaitForKeyGrabs(VirtualKey::R, Super | X11KeyMap::Mod1Mask));
+    client.send("destroy");
+    ASSERT_TRUE(waitFor([&] { return client.printed(QStringLiteral("destroyed")); }));
+    settle(500);
+    EXPECT_EQ(tilvaneLinesStartingWith(QStringLiteral("Hubo un problema")), 0) << tilvaneLines().join('\n').toStdString();
+}
+
+// A terminal's size steps are whole character cells: Shift+Right then
+// Shift+Left in move/resize mode gives back the size it had.
+TEST_F(AppWindowManagersTest, AResizeRoundTripGivesATerminalItsSizeBack)
+{
+    Client &xterm = startXterm(QStringLiteral("60x15+300+300"));
+    const QRect before = outerFrame(xterm.window);
+    startTilvane();
+    ASSERT_NO_FATAL_FAILURE(makeActive(xterm.window));
+    ASSERT_TRUE(pressAndWaitForKeyGrabs(VirtualKey::R, Super | X11KeyMap::Mod1Mask));
+    // One press after the other, each once the window has taken the last.
+    for (int round = 0; round < 3; ++round) {
+        pressVirtualKey(VirtualKey::RightArrow, Shift);
+        EXPECT_TRUE(waitFor([&] { return outerFrame(xterm.window).width() > before.width(); })) << round;
+        pressVirtualKey(VirtualKey::DownArrow, Shift);
+        EXPECT_TRUE(waitFor([&] { return outerFrame(xterm.window).height() > before.height(); })) << round;
+        pressVirtualKey(VirtualKey::LeftArrow, Shift);
+        EXPECT_TRUE(waitFor([&] { return outerFrame(xterm.window).width() == before.width(); }))
+            << "round " << round << ": " << describe(outerFrame(xterm.window)) << " instead of " << describe(before);
+        pressVirtualKey(VirtualKey::UpArrow, Shift);
+        EXPECT_TRUE(waitFor([&] { return outerFrame(xterm.window) == before; }))
+            << "round " << round << ": " << describe(outerFrame(xterm.window)) << " instead of " << describe(before);
+        settle(100);
+    }
+    pressVirtualKey(VirtualKey::Escape);
+}
+
+} // namespace tilvane::test
