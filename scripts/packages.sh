@@ -49,22 +49,32 @@ tilvane_install_packages() {
 # DISPLAY: tilvane_start_desktop [GEOMETRY [WM [MONITORS]]]. WM is openbox
 # (the default), xfwm4 (with its compositor), fluxbox or icewm; each runs
 # with a settings folder of its own. MONITORS=2 splits the screen into two
-# side-by-side RandR monitors, "left" (primary) and "right". Sets TILVANE_XVFB_PID and TILVANE_WM_PID; call
+# side-by-side RandR monitors, "left" (primary) and "right". Sets
+# TILVANE_XVFB_PID and TILVANE_WM_PID; call
 # tilvane_stop_desktop to end them.
 tilvane_start_desktop() {
     local geometry="${1:-1920x1080x24}"
     local wm="${2:-openbox}"
     local monitors="${3:-1}"
-    local n
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-            break
-        fi
-    done
-    Xvfb ":${n}" -screen 0 "${geometry}" -nolisten tcp +extension RANDR >/tmp/tilvane-xvfb-${n}.log 2>&1 &
+    # The server picks a free display number itself and writes it to the
+    # file: two desktops started at the same moment never share one.
+    local numberFile
+    numberFile="$(mktemp /tmp/tilvane-display-XXXXXX)"
+    Xvfb -displayfd 3 -screen 0 "${geometry}" -nolisten tcp +extension RANDR 3>"$numberFile" \
+        >/tmp/tilvane-xvfb-$$.log 2>&1 &
     TILVANE_XVFB_PID=$!
+    local i n=""
+    for i in $(seq 1 400); do
+        n="$(head -n1 "$numberFile" 2>/dev/null)"
+        [ -n "$n" ] && break
+        sleep 0.05
+    done
+    rm -f "$numberFile"
+    if [ -z "$n" ]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
     export DISPLAY=":${n}"
-    local i
     for i in $(seq 1 400); do
         if xdpyinfo >/dev/null 2>&1; then
             break
@@ -99,12 +109,18 @@ tilvane_start_desktop() {
         ;;
     esac
     TILVANE_WM_PID=$!
-    for i in $(seq 1 200); do
+    local announced=""
+    for i in $(seq 1 400); do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            announced=yes
             break
         fi
         sleep 0.05
     done
+    if [ -z "$announced" ]; then
+        echo "$wm did not start on DISPLAY=$DISPLAY (see $log)" >&2
+        return 1
+    fi
     # The server takes monitors of its only output once a window manager runs.
     if [ "$monitors" = 2 ]; then
         local size="${geometry%x*}"

@@ -10,31 +10,30 @@ namespace {
 
 using Strut = X11WorkArea::Strut;
 
-Strut leftStrut(quint32 width, quint32 start, quint32 end)
+// A strut along one edge (its width and the members of its start and end).
+Strut edgeStrut(quint32 Strut::*edge, quint32 Strut::*first, quint32 Strut::*last, quint32 width, quint32 start,
+                quint32 end)
 {
     Strut s;
-    s.left = width;
-    s.leftStart = start;
-    s.leftEnd = end;
+    s.*edge = width;
+    s.*first = start;
+    s.*last = end;
     return s;
+}
+
+Strut leftStrut(quint32 width, quint32 start, quint32 end)
+{
+    return edgeStrut(&Strut::left, &Strut::leftStart, &Strut::leftEnd, width, start, end);
 }
 
 Strut topStrut(quint32 height, quint32 start, quint32 end)
 {
-    Strut s;
-    s.top = height;
-    s.topStart = start;
-    s.topEnd = end;
-    return s;
+    return edgeStrut(&Strut::top, &Strut::topStart, &Strut::topEnd, height, start, end);
 }
 
 Strut bottomStrut(quint32 height, quint32 start, quint32 end)
 {
-    Strut s;
-    s.bottom = height;
-    s.bottomStart = start;
-    s.bottomEnd = end;
-    return s;
+    return edgeStrut(&Strut::bottom, &Strut::bottomStart, &Strut::bottomEnd, height, start, end);
 }
 
 const QRect kLeft(0, 0, 1920, 1080);
