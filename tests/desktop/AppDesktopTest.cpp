@@ -289,7 +289,7 @@ void AppDesktopTest::activate(const Client &client)
     activateWindow(client.window);
 }
 
-void AppDesktopTest::activateWindow(quint32 window)
+void AppDesktopTest::activateWindow(quint32 window, bool withKeyboard)
 {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -301,8 +301,9 @@ void AppDesktopTest::activateWindow(quint32 window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     syncTestConnection();
-    ASSERT_TRUE(waitFor([this, window] { return activeWindow() == window && inputFocus() == window; }))
-        << "window " << window << " did not become active";
+    ASSERT_TRUE(waitFor([this, window, withKeyboard] {
+        return activeWindow() == window && (!withKeyboard || inputFocus() == window);
+    })) << "window " << window << " did not become active";
 }
 
 quint32 AppDesktopTest::inputFocus()

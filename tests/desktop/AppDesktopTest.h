@@ -77,7 +77,9 @@ protected:
     // Makes a client window the active one, through the window manager,
     // and waits until it has the keyboard.
     void activate(const Client &client);
-    void activateWindow(quint32 window);
+    // `withKeyboard` false waits for the window manager only: some clients
+    // keep the keyboard focus on a window of their own inside theirs.
+    void activateWindow(quint32 window, bool withKeyboard = true);
     // The window that has the keyboard focus.
     quint32 inputFocus();
     // The window's outer frame (decorations included) in root coordinates.

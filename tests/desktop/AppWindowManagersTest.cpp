@@ -76,21 +76,9 @@ protected:
         return frame;
     }
 
-    // Makes a window active through the window manager; some clients keep
-    // the keyboard focus on a window of their own inside it.
     void makeActive(quint32 window)
     {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = atom("_NET_ACTIVE_WINDOW");
-        message.data.data32[0] = 2;
-        xcb_send_event(testConnection(), 0, root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&message));
-        syncTestConnection();
-        ASSERT_TRUE(waitFor([&] { return activeWindow() == window; })) << "window " << window << " is not active";
+        activateWindow(window, false);
         settle(100);
     }
 
