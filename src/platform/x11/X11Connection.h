@@ -90,6 +90,17 @@ struct X11ClientInfo
     xcb_atom_t type = 0; // _NET_WM_WINDOW_TYPE (first entry), 0 when unset
     bool transientFor = false;
     quint32 desktop = 0xFFFFFFFF;
+
+    // A window of an application (normal, dialog or of no stated type).
+    bool isAppWindow(const X11Atoms &a) const
+    {
+        return type == XCB_ATOM_NONE || type == a._NET_WM_WINDOW_TYPE_NORMAL || type == a._NET_WM_WINDOW_TYPE_DIALOG;
+    }
+    // The desktop itself or a dock: part of the desktop, no application's window.
+    bool isDesktopElement(const X11Atoms &a) const
+    {
+        return type == a._NET_WM_WINDOW_TYPE_DESKTOP || type == a._NET_WM_WINDOW_TYPE_DOCK;
+    }
 };
 
 // The backend's own connection to the X server: atoms, the root window,

@@ -40,17 +40,6 @@ private:
     int m_id;
 };
 
-bool isAppWindowType(const X11ClientInfo &info, const X11Atoms &a)
-{
-    return info.type == XCB_ATOM_NONE || info.type == a._NET_WM_WINDOW_TYPE_NORMAL ||
-           info.type == a._NET_WM_WINDOW_TYPE_DIALOG;
-}
-
-bool isDesktopElement(const X11ClientInfo &info, const X11Atoms &a)
-{
-    return info.type == a._NET_WM_WINDOW_TYPE_DESKTOP || info.type == a._NET_WM_WINDOW_TYPE_DOCK;
-}
-
 // A requested coordinate, rounded; far beyond any screen (or not a number)
 // it stays far beyond.
 qint64 rounded(double v)
@@ -98,7 +87,7 @@ QList<quint32> X11WindowAccess::windowsOf(qint64 pid)
     const auto infos = m_x.clientInfos(stacking);
     const X11Atoms &a = m_x.atoms();
     for (auto it = infos.rbegin(); it != infos.rend(); ++it)
-        if (it->pid == pid && !isDesktopElement(*it, a))
+        if (it->pid == pid && !it->isDesktopElement(a))
             out.append(it->window);
     return out;
 }
@@ -113,7 +102,7 @@ int X11WindowAccess::readApplication(const AXElement &element, const QString &at
         QList<AXElement> windows;
         std::optional<quint32> topmostShown;
         for (auto it = infos.rbegin(); it != infos.rend(); ++it) {
-            if (it->pid != pid || isDesktopElement(*it, a))
+            if (it->pid != pid || it->isDesktopElement(a))
                 continue;
             windows.append({AXElement::Kind::Window, pid, it->window});
             if (!topmostShown && !it->hidden)
@@ -159,7 +148,7 @@ int X11WindowAccess::copyAttribute(const AXElement &element, const QString &attr
         return AXError::InvalidUIElement;
     const X11Atoms &a = m_x.atoms();
     if (attribute == AXName::Role) {
-        value = isAppWindowType(*info, a) ? AXName::WindowRole : QStringLiteral("AXUnknown");
+        value = info->isAppWindow(a) ? AXName::WindowRole : QStringLiteral("AXUnknown");
     } else if (attribute == AXName::Position) {
         value = QPointF(info->frame.topLeft() - m_screens.axOrigin());
     } else if (attribute == AXName::Size) {

@@ -35,9 +35,7 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
         const X11Atoms &a = m_x.atoms();
         const auto infos = m_x.clientInfos(m_x.clientStacking());
         for (auto it = infos.rbegin(); !info && it != infos.rend(); ++it)
-            if (it->viewable && !it->hidden &&
-                (it->type == XCB_ATOM_NONE || it->type == a._NET_WM_WINDOW_TYPE_NORMAL ||
-                 it->type == a._NET_WM_WINDOW_TYPE_DIALOG))
+            if (it->viewable && !it->hidden && it->isAppWindow(a))
                 info = *it;
     }
     if (!info)
@@ -51,8 +49,7 @@ QList<RunningApplication> X11Workspace::runningApplications()
     QSet<qint64> seen;
     const X11Atoms &a = m_x.atoms();
     for (const X11ClientInfo &info : m_x.clientInfos(m_x.clientStacking())) {
-        if (seen.contains(info.pid) || info.type == a._NET_WM_WINDOW_TYPE_DESKTOP ||
-            info.type == a._NET_WM_WINDOW_TYPE_DOCK)
+        if (seen.contains(info.pid) || info.isDesktopElement(a))
             continue;
         seen.insert(info.pid);
         out.append(describe(info.pid, info.wmClass.isEmpty() ? m_x.processName(info.pid) : info.wmClass));
@@ -100,8 +97,7 @@ bool X11Workspace::activate(qint64 pid)
             if (info.window == *raised)
                 target = info.window;
     for (auto it = infos.rbegin(); !target && it != infos.rend(); ++it)
-        if (it->pid == pid && !it->hidden && it->type != m_x.atoms()._NET_WM_WINDOW_TYPE_DOCK &&
-            it->type != m_x.atoms()._NET_WM_WINDOW_TYPE_DESKTOP)
+        if (it->pid == pid && !it->hidden && !it->isDesktopElement(m_x.atoms()))
             target = it->window;
     m_x.noteActivated(pid);
     if (!target)
