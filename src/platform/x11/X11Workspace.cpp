@@ -24,6 +24,11 @@ RunningApplication X11Workspace::describe(qint64 pid, const QString &name)
     return {pid, name, RunningApplication::ActivationPolicy::Regular};
 }
 
+RunningApplication X11Workspace::describe(const X11ClientInfo &info)
+{
+    return describe(info.pid, info.wmClass.isEmpty() ? m_x.processName(info.pid) : info.wmClass);
+}
+
 std::optional<RunningApplication> X11Workspace::frontmostApplication()
 {
     std::optional<X11ClientInfo> info;
@@ -40,7 +45,7 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     }
     if (!info)
         return std::nullopt;
-    return describe(info->pid, info->wmClass.isEmpty() ? m_x.processName(info->pid) : info->wmClass);
+    return describe(*info);
 }
 
 QList<RunningApplication> X11Workspace::runningApplications()
@@ -52,7 +57,7 @@ QList<RunningApplication> X11Workspace::runningApplications()
         if (seen.contains(info.pid) || info.isDesktopElement(a))
             continue;
         seen.insert(info.pid);
-        out.append(describe(info.pid, info.wmClass.isEmpty() ? m_x.processName(info.pid) : info.wmClass));
+        out.append(describe(info));
     }
     if (!seen.contains(ownPid()))
         out.append(describe(ownPid(), kOwnName));

@@ -7,6 +7,7 @@
 namespace tilvane {
 
 class X11Connection;
+struct X11ClientInfo;
 
 // Applications are the processes that own client windows (as the server
 // names them; see X11ClientInfo::pid), or the clients' connections where no
@@ -38,6 +39,8 @@ public:
 
 private:
     RunningApplication describe(qint64 pid, const QString &name);
+    // The application of a client window, named by its class, else by its process.
+    RunningApplication describe(const X11ClientInfo &info);
 
     X11Connection &m_x;
     std::map<int, std::function<void()>> m_trayObservers;
