@@ -252,10 +252,10 @@ TEST_F(AppWindowManagersTest, AResizeRoundTripGivesATerminalItsSizeBack)
         EXPECT_TRUE(waitFor([&] { return outerFrame(xterm.window).height() > before.height(); })) << round;
         pressVirtualKey(VirtualKey::LeftArrow, Shift);
         EXPECT_TRUE(waitFor([&] { return outerFrame(xterm.window).width() == before.width(); }))
-            << "round " << round << ": " << describe(outerFrame(xterm.window)) << " instead of " << describe(before);
+            << "round " << round << ": " << describe(outerFrame(xterm.window)) << " instead of " << describe(before) << tilvaneLines().join("\n").toStdString();
         pressVirtualKey(VirtualKey::UpArrow, Shift);
         EXPECT_TRUE(waitFor([&] { return outerFrame(xterm.window) == before; }))
-            << "round " << round << ": " << describe(outerFrame(xterm.window)) << " instead of " << describe(before);
+            << "round " << round << ": " << describe(outerFrame(xterm.window)) << " instead of " << describe(before) << tilvaneLines().join("\n").toStdString();
         settle(100);
     }
     pressVirtualKey(VirtualKey::Escape);

@@ -3,6 +3,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Screens.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -19,6 +20,9 @@ constexpr quint32 kIconicState = 3;
 constexpr quint32 kStateRemove = 0;
 constexpr int kRestoreWaitMs = 250;
 constexpr int kExtentsWaitMs = 60;
+// How long a window manager may take to carry out a move or resize before
+// the frame it has is told as it is.
+constexpr int kExpectedFrameWaitMs = 250;
 
 // One process's observer: a handle on its registrations in X11WindowAccess.
 class X11Observer final : public AXObserver
@@ -225,6 +229,7 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             const int x = clampedCoordinate(rounded(point->x()) + origin.x() - shadowLeft);
             const int y = clampedCoordinate(rounded(point->y()) + origin.y() - shadowTop);
             m_x.noteMoveAsked(window, QPoint(x + shadowLeft, y + shadowTop), std::nullopt);
+            expectFrame(window, QPoint(x + shadowLeft, y + shadowTop), std::nullopt);
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 8) | (1u << 9) | (kSourcePager << 12), quint32(x),
@@ -251,8 +256,9 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
                 m_x.noteSizeRequest(window, granted, asked);
             else
                 m_x.forgetSizeRequest(window);
-            m_x.noteMoveAsked(window, std::nullopt,
-                              stepped ? asked : QSize(clampedLength(w + aroundX), clampedLength(h + aroundY)));
+            const QSize expected = stepped ? asked : QSize(clampedLength(w + aroundX), clampedLength(h + aroundY));
+            m_x.noteMoveAsked(window, std::nullopt, expected);
+            expectFrame(window, std::nullopt, expected);
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 10) | (1u << 11) | (kSourcePager << 12), 0, 0,
@@ -461,14 +467,39 @@ void X11WindowAccess::check(quint32 client)
             m_x.flush();
         }
     }
-    const QRect old = it->second.lastFrame;
-    it->second.lastFrame = info->frame;
+    Watch &watch = it->second;
+    if (watch.expectedTopLeft || watch.expectedSize) {
+        const bool arrived = (!watch.expectedTopLeft || *watch.expectedTopLeft == info->frame.topLeft()) &&
+                             (!watch.expectedSize || *watch.expectedSize == info->frame.size());
+        // Half carried out (moved but not yet resized, say): what it reads
+        // now is neither where it was nor where it goes. The look at the
+        // deadline tells whatever it has then.
+        if (!arrived && QDateTime::currentMSecsSinceEpoch() < watch.expectedUntilMs)
+            return;
+        watch.expectedTopLeft.reset();
+        watch.expectedSize.reset();
+    }
+    const QRect old = watch.lastFrame;
+    watch.lastFrame = info->frame;
     const bool moved = old.topLeft() != info->frame.topLeft();
     const bool resized = old.size() != info->frame.size();
     if (moved)
         deliver(client, AXName::Moved);
     if (resized)
         deliver(client, AXName::Resized);
+}
+
+void X11WindowAccess::expectFrame(quint32 client, std::optional<QPoint> topLeft, std::optional<QSize> size)
+{
+    auto it = m_watches.find(client);
+    if (it == m_watches.end())
+        return;
+    if (topLeft)
+        it->second.expectedTopLeft = topLeft;
+    if (size)
+        it->second.expectedSize = size;
+    it->second.expectedUntilMs = QDateTime::currentMSecsSinceEpoch() + kExpectedFrameWaitMs;
+    QTimer::singleShot(kExpectedFrameWaitMs + 1, this, [this, client] { check(client); });
 }
 
 void X11WindowAccess::deliver(quint32 client, const QString &notification)

@@ -49,6 +49,12 @@ private:
         quint32 frame = 0;
         QRect lastFrame;
         bool checkPosted = false;
+        // What our own requests will make of the frame, until the window
+        // manager has carried them out (or the deadline has passed): the
+        // half-done states in between are not told.
+        std::optional<QPoint> expectedTopLeft;
+        std::optional<QSize> expectedSize;
+        qint64 expectedUntilMs = 0;
     };
     struct ObserverEntry
     {
@@ -58,6 +64,9 @@ private:
     };
 
     int readApplication(const AXElement &element, const QString &attribute, AXValue &value);
+    // Notes that `client` was asked to take this top-left and/or size (as
+    // its frame reads back).
+    void expectFrame(quint32 client, std::optional<QPoint> topLeft, std::optional<QSize> size);
     QList<quint32> windowsOf(qint64 pid);
     void handleEvent(const void *event);
     void postCheck(quint32 client);
