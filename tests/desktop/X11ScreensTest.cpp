@@ -1,5 +1,8 @@
 #include "desktop/DesktopTest.h"
 
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Screens.h"
+
 #include <QScopeGuard>
 
 #include <xcb/xcb.h>
@@ -156,6 +159,41 @@ TEST_F(X11ScreensTest, ThePrimaryMonitorComesFirstAndIsTheOriginOfWindowCoordina
     const auto list = platform().windowList().onScreenWindows();
     ASSERT_FALSE(list.isEmpty());
     EXPECT_EQ(list.first().bounds.topLeft(), QPointF(-half + 10, 20));
+}
+
+// The screens are asked for in the middle of an event's work (a key being
+// handled): the events behind it wait for their turn, or the next key's work
+// would run inside this one's.
+TEST_F(X11ScreensTest, AskingForTheScreensInsideAnEventHandlesNoLaterEventThere)
+{
+    QString error;
+    const std::unique_ptr<X11Connection> x = X11Connection::open(error);
+    ASSERT_TRUE(x) << error.toStdString();
+    X11Screens screens(*x);
+    const xcb_atom_t marker = x->atom("TILVANE_TEST_MARKER");
+    int handled = 0;
+    int handledDuringTheAsk = -1;
+    x->addListener([&](const xcb_generic_event_t *event) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY ||
+            reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom != marker)
+            return;
+        if (++handled == 1) {
+            screens.screens();
+            handledDuringTheAsk = handled - 1;
+        }
+    });
+    x->dispatchPending();
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(testConnection())).data->root;
+    for (const quint32 value : {1u, 2u})
+        xcb_change_property(testConnection(), XCB_PROP_MODE_REPLACE, root, marker, XCB_ATOM_CARDINAL, 32, 1, &value);
+    syncTestConnection();
+    EXPECT_TRUE(waitFor([&] {
+        x->dispatchPending();
+        return handled == 2;
+    })) << handled;
+    EXPECT_EQ(handledDuringTheAsk, 0);
+    xcb_delete_property(testConnection(), root, marker);
+    syncTestConnection();
 }
 
 } // namespace tilvane::test

@@ -326,9 +326,17 @@ int X11Connection::addListener(Listener listener)
     return id;
 }
 
+int X11Connection::addReadListener(Listener listener)
+{
+    const int id = m_nextListener++;
+    m_readListeners.emplace(id, std::move(listener));
+    return id;
+}
+
 void X11Connection::removeListener(int id)
 {
     m_listeners.erase(id);
+    m_readListeners.erase(id);
 }
 
 void X11Connection::flush()
@@ -365,6 +373,8 @@ void X11Connection::pollEvents()
         return;
     while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
         updateMirror(raw);
+        for (const auto &[id, listener] : m_readListeners)
+            listener(raw);
         m_queue.emplace_back(raw);
     }
 }
@@ -398,10 +408,6 @@ void X11Connection::handleEvent(const xcb_generic_event_t *event)
         break;
     case XCB_MAPPING_NOTIFY:
         updateNumLockMask();
-        break;
-    case XCB_CONFIGURE_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event); e->window == m_root)
-            m_rootSize = QSize(e->width, e->height);
         break;
     case XCB_DESTROY_NOTIFY:
         m_sizeRequests.erase(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
@@ -544,7 +550,10 @@ void X11Connection::updateMirror(const xcb_generic_event_t *event)
         break;
     }
     case XCB_CONFIGURE_NOTIFY:
-        changed(reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window);
+        if (const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event); e->window == m_root)
+            m_rootSize = QSize(e->width, e->height);
+        else
+            changed(e->window);
         break;
     case XCB_MAP_NOTIFY:
         changed(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window);

@@ -129,8 +129,18 @@ public:
     // Adds a listener for every event; returns an id for removeListener.
     int addListener(Listener listener);
     void removeListener(int id);
+    // Adds a listener told of each event as soon as it is read off the
+    // connection, before its turn with the listeners above comes: for
+    // caches that must not answer from before a change the server has
+    // already told. It may only mark what it keeps as stale.
+    int addReadListener(Listener listener);
     // Reads and dispatches whatever events are waiting.
     void dispatchPending();
+    // Reads whatever events are waiting without dispatching them: the
+    // mirror and the read listeners see them now, the listeners in turn.
+    // For readers inside a listener's work (a key being handled), which
+    // must not run the next key's work in the middle of their own.
+    void readPending() { pollEvents(); }
     void flush();
 
     // Extension event bases (0 when missing).
@@ -238,6 +248,7 @@ private:
     QHash<QByteArray, xcb_atom_t> m_extraAtoms;
     QSocketNotifier *m_notifier = nullptr;
     std::map<int, Listener> m_listeners;
+    std::map<int, Listener> m_readListeners;
     int m_nextListener = 1;
     quint8 m_randrEventBase = 0;
     quint8 m_xkbEventBase = 0;

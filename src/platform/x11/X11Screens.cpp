@@ -21,7 +21,7 @@ QRect rectFrom(const quint32 *v)
 
 X11Screens::X11Screens(X11Connection &connection) : m_x(connection)
 {
-    m_listener = m_x.addListener([this](const xcb_generic_event_t *event) {
+    m_listener = m_x.addReadListener([this](const xcb_generic_event_t *event) {
         const quint8 type = event->response_type & 0x7f;
         const quint8 randr = m_x.randrEventBase();
         if (randr && (type == randr + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randr + XCB_RANDR_NOTIFY)) {
@@ -47,8 +47,9 @@ X11Screens::~X11Screens()
 
 QList<ScreenInfo> X11Screens::screens()
 {
-    // Events that invalidate the cache may be waiting.
-    m_x.dispatchPending();
+    // Events that invalidate the cache may be waiting. Read, not handled:
+    // the screens are asked for in the middle of a key's work.
+    m_x.readPending();
     if (!m_valid)
         reload();
     return m_screens;
@@ -56,7 +57,7 @@ QList<ScreenInfo> X11Screens::screens()
 
 QPoint X11Screens::axOrigin()
 {
-    m_x.dispatchPending();
+    m_x.readPending();
     if (!m_valid)
         reload();
     return m_origin;
@@ -64,7 +65,7 @@ QPoint X11Screens::axOrigin()
 
 QList<QRect> X11Screens::monitorRects()
 {
-    m_x.dispatchPending();
+    m_x.readPending();
     if (!m_valid)
         reload();
     return m_rects;
