@@ -4,7 +4,9 @@
 #include "settings/ViewSettings.h"
 #include "settings/WindowSwitcherAppearanceKeys.h"
 
+#include <QBitmap>
 #include <QCache>
+#include <QTransform>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -168,6 +170,13 @@ QCache<QString, QImage> &pictureCache()
     return cache;
 }
 
+// The shapes of those pictures, for windows that cannot be translucent.
+QCache<QString, QRegion> &regionCache()
+{
+    static QCache<QString, QRegion> cache(2 * 1024);
+    return cache;
+}
+
 int g_picturesDrawn = 0;
 
 QString colorKey(const QColor &color)
@@ -205,12 +214,8 @@ QString CompactLabelView::pictureKey(qreal devicePixelRatio) const
     return parts.join(sep);
 }
 
-void CompactLabelView::paintEvent(QPaintEvent *)
+QImage CompactLabelView::picture(const QString &key, qreal dpr) const
 {
-    if (width() <= 0 || height() <= 0)
-        return;
-    const qreal dpr = devicePixelRatioF();
-    const QString key = pictureKey(dpr);
     QImage picture;
     if (const QImage *kept = pictureCache().object(key)) {
         picture = *kept;
@@ -226,6 +231,32 @@ void CompactLabelView::paintEvent(QPaintEvent *)
         // A picture larger than the whole cache is not kept (insert() drops it).
         pictureCache().insert(key, new QImage(picture), int(std::max<qint64>(1, picture.sizeInBytes() / 1024)));
     }
+    return picture;
+}
+
+QRegion CompactLabelView::paintedRegion() const
+{
+    if (width() <= 0 || height() <= 0)
+        return QRegion();
+    const qreal dpr = devicePixelRatioF();
+    const QString key = pictureKey(dpr);
+    if (const QRegion *kept = regionCache().object(key))
+        return *kept;
+    // The chip and its texts, without the faint edge of their shadows.
+    const QImage image = picture(key, dpr);
+    QRegion region(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither)));
+    if (dpr != 1.0)
+        region = QTransform::fromScale(1.0 / dpr, 1.0 / dpr).map(region);
+    regionCache().insert(key, new QRegion(region), 1 + int(region.rectCount() * sizeof(QRect) / 1024));
+    return region;
+}
+
+void CompactLabelView::paintEvent(QPaintEvent *)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    const qreal dpr = devicePixelRatioF();
+    const QImage picture = this->picture(pictureKey(dpr), dpr);
     QPainter painter(this);
     OverlayPainting::beginBaseLayer(painter, this);
     painter.drawImage(QPointF(0, 0), picture);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overlay/OverlayShaped.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -17,7 +19,7 @@ namespace tilvane {
 // again on reloadSettings(). A chip is drawn once per content, look and size:
 // the picture (shadows included) is kept in a cache that every chip shares,
 // so that the same chip shown again, in this widget or another, is one copy.
-class CompactLabelView final : public QWidget
+class CompactLabelView final : public QWidget, public OverlayShaped
 {
     Q_OBJECT
 
@@ -73,6 +75,8 @@ public:
     // How many chip pictures were drawn (not taken from the cache) so far.
     static int picturesDrawn();
 
+    QRegion paintedRegion() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -82,6 +86,8 @@ private:
     // Everything the picture depends on, as the cache's key.
     QString pictureKey(qreal devicePixelRatio) const;
     void paintChip(QPainter &painter) const;
+    // The chip's picture, from the cache or drawn now.
+    QImage picture(const QString &key, qreal dpr) const;
 
     QString m_label;
     std::optional<QString> m_appName;

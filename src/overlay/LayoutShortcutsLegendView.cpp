@@ -81,6 +81,11 @@ QColor LayoutShortcutsLegendView::accentColor()
     return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
 }
 
+QRegion LayoutShortcutsLegendView::paintedRegion() const
+{
+    return OverlayPainting::roundedRegion(rect(), kPlateRadius);
+}
+
 void LayoutShortcutsLegendView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overlay/OverlayShaped.h"
+
 #include "overlay/LegendRow.h"
 
 #include <QFont>
@@ -11,7 +13,7 @@ namespace tilvane {
 // The "Jump to layout" legend: a dark rounded plate listing, under its
 // heading, one key cap and layout name per row. Its ideal size fits every
 // row without wrapping or cutting; the legend window takes that size.
-class LayoutShortcutsLegendView final : public QWidget
+class LayoutShortcutsLegendView final : public QWidget, public OverlayShaped
 {
     Q_OBJECT
 
@@ -35,6 +37,8 @@ public:
     const QList<RowLayout> &rowLayouts() const { return m_rows; }
     // The fill of an active key cap: the desktop's accent colour.
     static QColor accentColor();
+
+    QRegion paintedRegion() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

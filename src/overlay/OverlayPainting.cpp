@@ -92,8 +92,16 @@ void OverlayPainting::warmUp()
 
 void OverlayPainting::beginBaseLayer(QPainter &painter, const QWidget *widget)
 {
-    if (widget->isWindow() && widget->testAttribute(Qt::WA_TranslucentBackground))
+    if (!widget->isWindow())
+        return;
+    if (widget->testAttribute(Qt::WA_TranslucentBackground)) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
+    } else {
+        // An opaque window (no compositing manager to blend a translucent
+        // one): the colours come out as a translucent window's do there,
+        // over black; its shape leaves out what is not painted.
+        painter.fillRect(widget->rect(), Qt::black);
+    }
 }
 
 void OverlayPainting::endBaseLayer(QPainter &painter)
@@ -112,6 +120,11 @@ QPainterPath OverlayPainting::roundedRect(const QRectF &rect, double radius)
     else
         path.addRoundedRect(r, clamped, clamped);
     return path;
+}
+
+QRegion OverlayPainting::roundedRegion(const QRectF &rect, double radius)
+{
+    return QRegion(roundedRect(rect, radius).toFillPolygon().toPolygon());
 }
 
 void OverlayPainting::fillRounded(QPainter &painter, const QRectF &rect, double radius,

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QRegion>
 
 class QPainter;
 class QWidget;
@@ -36,13 +37,17 @@ struct OverlayPainting final
     // Starts the first layer of a view's drawing. A translucent top-level
     // window is cleared before it paints, so its first layer may replace
     // pixels instead of blending over them, which is many times faster for
-    // large translucent fills; anywhere else it blends as usual.
+    // large translucent fills. An opaque top-level window (where the desktop
+    // does not blend) starts from black, as a translucent one shows there;
+    // anywhere else it blends as usual.
     static void beginBaseLayer(QPainter &painter, const QWidget *widget);
     // Returns to blending for the layers above the first.
     static void endBaseLayer(QPainter &painter);
 
     // A rounded rectangle; the radius is kept within 0 and half the shorter side.
     static QPainterPath roundedRect(const QRectF &rect, double radius);
+    // The pixels of roundedRect(), for shaping a window.
+    static QRegion roundedRegion(const QRectF &rect, double radius);
     static void fillRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &color);
     // Strokes the outline with the line centred on it (half of it outside).
     static void strokeOnEdge(QPainter &painter, const QRectF &rect, double radius, double width,

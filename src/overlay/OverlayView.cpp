@@ -106,6 +106,11 @@ QRectF OverlayView::badgeRect() const
     return QRectF(x, y, w, h);
 }
 
+QRegion OverlayView::paintedRegion() const
+{
+    return OverlayPainting::roundedRegion(rect(), m_style.borderRadius);
+}
+
 void OverlayView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

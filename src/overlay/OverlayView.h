@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overlay/OverlayShaped.h"
+
 #include "settings/LabelPosition.h"
 
 #include <QColor>
@@ -12,7 +14,7 @@ namespace tilvane {
 // the widget with the cell's letter in a badge. Its look comes from the
 // "overlay..." and "text..." settings, read when the view is built and again
 // on reloadSettings().
-class OverlayView final : public QWidget
+class OverlayView final : public QWidget, public OverlayShaped
 {
     Q_OBJECT
 
@@ -46,6 +48,8 @@ public:
     void setLabel(const QString &label);
     // The badge box (the letter plus its margins) in this view's coordinates.
     QRectF badgeRect() const;
+
+    QRegion paintedRegion() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,7 @@
 #include "overlay/LayoutShortcutsLegendView.h"
 #include "overlay/OverlayGeometry.h"
 #include "overlay/OverlayPainting.h"
+#include "overlay/OverlayShaped.h"
 #include "overlay/OverlayView.h"
 #include "overlay/WindowBorderOverlay.h"
 #include "platform/Log.h"
@@ -62,6 +63,13 @@ int baseLevel()
     return WindowLevel::PopUpMenu;
 }
 
+// Whether our overlay windows can be translucent: only where the desktop
+// blends them.
+bool translucentWindows()
+{
+    return !Platform::hasCurrent() || Platform::current().ownWindows().blendsTranslucentWindows();
+}
+
 // Strict overlap: rectangles that only touch along an edge do not intersect.
 bool intersects(const QRectF &a, const QRectF &b)
 {
@@ -94,6 +102,12 @@ void OverlayWindowManager::hideOverlays()
     m_overlayWindows.clear();
     m_occupiedLabelRects.clear();
     m_isOverlayVisible = false;
+    // A window's translucency is fixed when it is made: once a compositing
+    // manager has come or gone, the spare windows of the other kind serve no more.
+    const bool translucent = translucentWindows();
+    std::erase_if(m_spareWindows, [translucent](const std::unique_ptr<QWidget> &window) {
+        return window->testAttribute(Qt::WA_TranslucentBackground) != translucent;
+    });
     trimSpareWindows();
 }
 
@@ -124,8 +138,9 @@ template <typename View>
 std::unique_ptr<View> OverlayWindowManager::takeSpareWindow(const std::optional<QSize> &size)
 {
     auto found = m_spareWindows.end();
+    const bool translucent = translucentWindows();
     for (auto it = m_spareWindows.begin(); it != m_spareWindows.end(); ++it) {
-        if (!qobject_cast<View *>(it->get()))
+        if (!qobject_cast<View *>(it->get()) || (*it)->testAttribute(Qt::WA_TranslucentBackground) != translucent)
             continue;
         if (found == m_spareWindows.end())
             found = it;
@@ -379,11 +394,22 @@ QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const 
         if (!hasShadow)
             flags |= Qt::NoDropShadowWindowHint;
         window->setWindowFlags(flags);
-        window->setAttribute(Qt::WA_TranslucentBackground);
+        window->setAttribute(Qt::WA_TranslucentBackground, translucentWindows());
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->setAttribute(Qt::WA_QuitOnClose, false);
     }
     window->setGeometry(OverlayGeometry::windowGeometry(rect));
+    if (!window->testAttribute(Qt::WA_TranslucentBackground)) {
+        // Opaque: shaped to what the view paints (the same shape again for
+        // a kept window shown with the same content costs nothing).
+        if (const auto *shaped = dynamic_cast<const OverlayShaped *>(window.get())) {
+            QRegion region = shaped->paintedRegion();
+            if (region.isEmpty())
+                region = QRegion(0, 0, 1, 1); // an empty mask would mean no shape at all
+            if (window->mask() != region)
+                window->setMask(region);
+        }
+    }
     window->winId(); // the native window must exist before the desktop is told about it
     if (Platform::hasCurrent())
         Platform::current().ownWindows().prepareOverlay(window->windowHandle(), level);

@@ -30,6 +30,11 @@ void WindowBorderOverlay::build()
     m_style.borderRadius = ViewSettings::number(Keys::borderRadius, Keys::defaultBorderRadius);
 }
 
+QRegion WindowBorderOverlay::paintedRegion() const
+{
+    return OverlayPainting::roundedRegion(rect(), m_style.borderRadius);
+}
+
 void WindowBorderOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

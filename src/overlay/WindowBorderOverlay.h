@@ -1,5 +1,7 @@
 #pragma once
 
+#include "overlay/OverlayShaped.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -8,7 +10,7 @@ namespace tilvane {
 // The focus switcher's tint over a labelled window: the whole widget filled
 // with the "wsBackgroundColor" tint and a rounded border inside its edge.
 // Reads its four settings when built and again on reloadSettings().
-class WindowBorderOverlay final : public QWidget
+class WindowBorderOverlay final : public QWidget, public OverlayShaped
 {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ public:
 
     const Style &style() const { return m_style; }
     void reloadSettings();
+
+    QRegion paintedRegion() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -38,6 +38,13 @@ public:
     // Takes an overlay off the screen and keeps it, native window and all,
     // for showOverlay() to bring back.
     virtual void hideOverlay(QWindow *window) = 0;
+
+    // Whether the desktop blends translucent windows over what lies beneath
+    // them (a compositing manager runs). Where it does not, a translucent
+    // window shows black where it is clear, and costs the display server
+    // an off-screen copy of its whole area: overlays are then made opaque
+    // and shaped to what they paint. Cheap: asked on every overlay shown.
+    virtual bool blendsTranslucentWindows() const = 0;
 };
 
 } // namespace tilvane

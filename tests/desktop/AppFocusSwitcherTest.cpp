@@ -3,6 +3,11 @@
 #include "platform/VirtualKeys.h"
 #include "platform/x11/X11KeyMap.h"
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace tilvane::test {
 
 namespace {
@@ -31,6 +36,28 @@ protected:
             if (line.startsWith(prefix) && line.endsWith(QStringLiteral(" - ") + title))
                 return true;
         return false;
+    }
+
+    // The colour on screen at a root point (0 when unreadable).
+    quint32 screenPixel(QPoint at)
+    {
+        xcb_connection_t *c = testConnection();
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
+            nullptr);
+        quint32 value = 0;
+        if (image && xcb_get_image_data_length(image) >= 4)
+            std::memcpy(&value, xcb_get_image_data(image), 4);
+        std::free(image);
+        return value & 0xFFFFFF;
+    }
+    bool compositing()
+    {
+        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+            testConnection(), xcb_get_selection_owner(testConnection(), atom("_NET_WM_CM_S0")), nullptr);
+        const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+        std::free(owner);
+        return owned;
     }
 
     bool minimized(quint32 window) { return netWmState(window).contains(atom("_NET_WM_STATE_HIDDEN")); }
@@ -80,6 +107,34 @@ TEST_F(AppFocusSwitcherTest, TheTypedLetterFocusesItsWindow)
 
 // A minimized window is lettered after the visible ones; its letter
 // restores it. The minimized-windows panel comes up with M.
+// Without a compositing manager nothing blends a translucent window: the
+// letter chip's window is shaped to the chip, so around the chip the window's
+// frame shows, not a black box.
+TEST_F(AppFocusSwitcherTest, WithoutACompositorTheChipShowsNoBoxAroundIt)
+{
+    if (compositing())
+        GTEST_SKIP() << "a compositing manager runs: the windows blend";
+    Client &client = startClient({"--title", "Underneath", "--geometry", "500x400+300+200"});
+    startTilvane();
+    ASSERT_NO_FATAL_FAILURE(activate(client));
+    ASSERT_TRUE(openSwitcher());
+    ASSERT_TRUE(waitFor([&] { return tilvaneOverlays().size() >= 2; })) << "the frame and the chip are not on screen";
+    const QList<QRect> overlays = tilvaneOverlays(); // bottom to top: the frame, then its chip
+    const QRect frame = overlays.at(0);
+    const QRect chip = overlays.at(1);
+    ASSERT_TRUE(frame.contains(chip)) << describe(frame) << " " << describe(chip);
+    // A point of the frame's fill that no chip covers, below the chip; the
+    // client beneath is white.
+    const QPoint below(chip.center().x(), chip.bottom() + 20);
+    ASSERT_TRUE(frame.contains(below));
+    ASSERT_TRUE(waitFor([&] { return screenPixel(below) != 0xFFFFFF; })) << "the frame was not painted";
+    settle(200);
+    const quint32 fill = screenPixel(below);
+    const quint32 corner = screenPixel(chip.topLeft() + QPoint(1, 1));
+    EXPECT_EQ(corner, fill) << std::hex << "the chip's clear corner shows 0x" << corner << ", the frame 0x" << fill;
+    pressVirtualKey(VirtualKey::Escape);
+}
+
 TEST_F(AppFocusSwitcherTest, TheLetterOfAMinimizedWindowRestoresIt)
 {
     Client &hidden = startClient({"--title", "Hidden", "--geometry", "400x300+700+150"});

@@ -344,4 +344,33 @@ TEST_F(X11OwnWindowsTest, MouseDownsOutsideOurWindowsReachTheMonitorWithoutBeing
     EXPECT_EQ(downs, 1);
 }
 
+// Translucent overlays only where a compositing manager blends them; one
+// that starts or stops later is noticed without asking the server each time.
+TEST_F(X11OwnWindowsTest, TranslucencyFollowsTheCompositingManagersComingAndGoing)
+{
+    OwnWindows &own = platform().ownWindows();
+    xcb_connection_t *c = testConnection();
+    const xcb_atom_t selection = atom("_NET_WM_CM_S0");
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool ownedBefore = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    if (ownedBefore)
+        GTEST_SKIP() << "a compositing manager runs here";
+    EXPECT_FALSE(own.blendsTranslucentWindows());
+
+    // A stand-in compositing manager: a window of ours owns the selection.
+    const xcb_window_t manager = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, manager, root(), -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, manager, selection, XCB_CURRENT_TIME);
+    syncTestConnection();
+    EXPECT_TRUE(waitFor([&] { return own.blendsTranslucentWindows(); }));
+
+    // It goes away (its window with it).
+    xcb_destroy_window(c, manager);
+    syncTestConnection();
+    EXPECT_TRUE(waitFor([&] { return !own.blendsTranslucentWindows(); }));
+}
+
 } // namespace tilvane::test

@@ -495,6 +495,53 @@ TEST_F(OverlayWindowManagerTest, RenderedOverlaysFollowTheSettings)
     EXPECT_TRUE(colorNear(rendered(*chip), {badge.left() + 4, badge.center().y()}, QColor(0, 255, 0)));
 }
 
+// Where the desktop does not blend translucent windows, they would show
+// black wherever they are clear: the windows are opaque, coloured as they
+// come out there (over black), and shaped to what they paint.
+TEST_F(OverlayWindowManagerTest, WithoutBlendingTheWindowsAreOpaqueAndShapedToWhatTheyPaint)
+{
+    defaults().setString("overlayBackgroundColor", "#0A84FFCC");
+    manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
+    const QPointer<QWidget> translucentCell = manager.overlayWindows().at(0);
+    EXPECT_TRUE(translucentCell->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(translucentCell->mask().isEmpty());
+    manager.hideOverlays();
+    ASSERT_EQ(manager.spareWindowCount(), 1u);
+
+    ownWindows().blends = false;
+    manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
+    manager.showWindowLabel("B", windowInfo("Mail", "Inbox"), QRectF(800, 100, 600, 500));
+    const auto windows = manager.overlayWindows();
+    ASSERT_EQ(windows.size(), 3);
+    // The translucent cell kept from before cannot serve: it is made anew.
+    EXPECT_FALSE(windows.contains(translucentCell.data()));
+    for (QWidget *window : windows)
+        EXPECT_FALSE(window->testAttribute(Qt::WA_TranslucentBackground)) << window->metaObject()->className();
+
+    QWidget *cell = windows[0];
+    EXPECT_TRUE(colorNear(rendered(*cell), {40, 40}, over(QColor(0x0A, 0x84, 0xFF, 0xCC), Qt::black)));
+    const QRect inside = cell->rect();
+    EXPECT_TRUE(cell->mask().contains(inside.center()));
+    EXPECT_FALSE(cell->mask().contains(inside.topLeft())) << "the rounded corner is left out";
+
+    auto *chip = qobject_cast<CompactLabelView *>(windows[2]);
+    ASSERT_NE(chip, nullptr);
+    const QRegion shape = chip->mask();
+    EXPECT_TRUE(shape.contains(chip->layout().badge.center().toPoint()));
+    EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "the clear margin around the chip is left out";
+    EXPECT_LT(shape.boundingRect().width(), chip->width());
+
+    // Shown again with the same content, a kept window keeps its shape.
+    manager.hideOverlays();
+    manager.showWindowLabel("B", windowInfo("Mail", "Inbox"), QRectF(800, 100, 600, 500));
+    EXPECT_EQ(manager.overlayWindows().at(1)->mask(), shape);
+
+    // Once the desktop blends again, the opaque windows are not used again.
+    ownWindows().blends = true;
+    manager.hideOverlays();
+    EXPECT_EQ(manager.spareWindowCount(), 0u);
+}
+
 TEST_F(OverlayWindowManagerTest, AbsurdTextSizeStillGivesADrawableChip)
 {
     defaults().setDouble("wsTextSize", 1e9);

@@ -23,6 +23,7 @@ public:
         ++hidden;
         window->hide();
     }
+    bool blendsTranslucentWindows() const override { return blends; }
     struct Prepared
     {
         QPointer<QWindow> window;
@@ -31,6 +32,7 @@ public:
     };
     QList<Prepared> prepared;
     int hidden = 0;
+    bool blends = true;
 };
 
 } // namespace tilvane

@@ -9,6 +9,7 @@
 
 #include <xcb/randr.h>
 #include <xcb/res.h>
+#include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 // xkb.h names a member "explicit".
 #define explicit xkb_explicit
@@ -177,6 +178,25 @@ bool X11Connection::setUp(QString &error)
         XcbPtr<xcb_res_query_version_reply_t> version(
             xcb_res_query_version_reply(m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr));
         m_xres = version && (version->server_major > 1 || version->server_minor >= 2);
+    }
+    // A compositing manager owns _NET_WM_CM_Sn while it runs; XFixes tells
+    // when that changes.
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
+    m_compositorSelection = atom(selection.constData());
+    XcbPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, m_compositorSelection), nullptr));
+    m_compositing = owner && owner->owner != XCB_WINDOW_NONE;
+    if (const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+        xfixes && xfixes->present) {
+        XcbPtr<xcb_xfixes_query_version_reply_t> version(
+            xcb_xfixes_query_version_reply(m_connection, xcb_xfixes_query_version(m_connection, 5, 0), nullptr));
+        if (version) {
+            m_xfixesEventBase = xfixes->first_event;
+            xcb_xfixes_select_selection_input(m_connection, m_root, m_compositorSelection,
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        }
     }
     m_rootSize = QSize(m_screen->width_in_pixels, m_screen->height_in_pixels);
     setUpKeyboard();
@@ -529,7 +549,14 @@ void X11Connection::updateMirror(const xcb_generic_event_t *event)
         }
         it->second.changed = true;
     };
-    switch (event->response_type & 0x7f) {
+    const quint8 type = event->response_type & 0x7f;
+    if (m_xfixesEventBase && type == m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) {
+        const auto *e = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        if (e->selection == m_compositorSelection)
+            m_compositing = e->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && e->owner != XCB_WINDOW_NONE;
+        return;
+    }
+    switch (type) {
     case XCB_PROPERTY_NOTIFY: {
         const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (e->window == m_root) {

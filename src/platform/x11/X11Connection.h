@@ -150,6 +150,10 @@ public:
     bool hasRandr15() const { return m_randr15; }
     bool hasXInput2() const { return m_xinput2; }
     bool hasXRes() const { return m_xres; }
+    // Whether a compositing manager runs on our screen (someone owns
+    // _NET_WM_CM_Sn), kept current from XFixes' selection events: only then
+    // does a translucent window show what lies beneath it.
+    bool compositing() const { return m_compositing; }
     // The root window's size, kept current from its ConfigureNotify.
     QSize rootSize() const { return m_rootSize; }
 
@@ -254,6 +258,9 @@ private:
     quint8 m_xkbEventBase = 0;
     quint8 m_xinputOpcode = 0;
     bool m_randr15 = false;
+    quint8 m_xfixesEventBase = 0;
+    xcb_atom_t m_compositorSelection = XCB_ATOM_NONE;
+    bool m_compositing = false;
     bool m_xinput2 = false;
     bool m_xres = false;
     QSize m_rootSize;

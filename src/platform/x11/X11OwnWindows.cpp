@@ -304,4 +304,9 @@ void X11OwnWindows::restackAbove(QWindow *shown)
             p.window->raise();
 }
 
+bool X11OwnWindows::blendsTranslucentWindows() const
+{
+    return m_x.compositing();
+}
+
 } // namespace tilvane

@@ -40,6 +40,7 @@ public:
     void prepareOverlay(QWindow *window, int level, bool acceptsFocus = false) override;
     void showOverlay(QWindow *window) override;
     void hideOverlay(QWindow *window) override;
+    bool blendsTranslucentWindows() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
