@@ -6,11 +6,11 @@
 
 #include <QBitmap>
 #include <QCache>
-#include <QTransform>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -40,17 +40,24 @@ CompactLabelView::CompactLabelView(const QString &label, const std::optional<QSt
 
 void CompactLabelView::reloadSettings()
 {
+    // A kept window shown again as it was keeps its pixels: no repaint on
+    // the way to the screen.
+    const Style before = m_style;
     build();
-    update();
+    if (!(m_style == before))
+        update();
 }
 
 void CompactLabelView::setContent(const QString &label, const std::optional<QString> &appName,
                                   const std::optional<QString> &windowTitle)
 {
+    const bool changed = label != m_label || appName != m_appName || windowTitle != m_windowTitle;
     m_label = label;
     m_appName = appName;
     m_windowTitle = windowTitle;
     reloadSettings();
+    if (changed)
+        update();
 }
 
 void CompactLabelView::build()

@@ -37,6 +37,7 @@ public:
         double textBorderRadius = 0;
         bool isTextBold = true;
         bool showWindowInfo = true;
+        bool operator==(const Style &) const = default;
     };
 
     // Where the parts sit for the widget's current size, in its coordinates.

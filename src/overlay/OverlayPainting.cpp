@@ -94,14 +94,14 @@ void OverlayPainting::beginBaseLayer(QPainter &painter, const QWidget *widget)
 {
     if (!widget->isWindow())
         return;
-    if (widget->testAttribute(Qt::WA_TranslucentBackground)) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-    } else {
+    if (!widget->testAttribute(Qt::WA_TranslucentBackground)) {
         // An opaque window (no compositing manager to blend a translucent
         // one): the colours come out as a translucent window's do there,
-        // over black; its shape leaves out what is not painted.
+        // over black, which replacing pixels gives on an opaque surface;
+        // its shape leaves out what is not painted.
         painter.fillRect(widget->rect(), Qt::black);
     }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
 }
 
 void OverlayPainting::endBaseLayer(QPainter &painter)

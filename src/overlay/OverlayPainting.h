@@ -38,8 +38,9 @@ struct OverlayPainting final
     // window is cleared before it paints, so its first layer may replace
     // pixels instead of blending over them, which is many times faster for
     // large translucent fills. An opaque top-level window (where the desktop
-    // does not blend) starts from black, as a translucent one shows there;
-    // anywhere else it blends as usual.
+    // does not blend) starts from black and replaces pixels too: on its
+    // opaque surface a translucent colour comes out as over black, as a
+    // translucent window shows there. Anywhere else it blends as usual.
     static void beginBaseLayer(QPainter &painter, const QWidget *widget);
     // Returns to blending for the layers above the first.
     static void endBaseLayer(QPainter &painter);

@@ -27,14 +27,21 @@ OverlayView::OverlayView(const QString &label, QWidget *parent) : QWidget(parent
 
 void OverlayView::reloadSettings()
 {
+    // A kept window shown again as it was keeps its pixels: no repaint on
+    // the way to the screen.
+    const Style before = m_style;
     build();
-    update();
+    if (!(m_style == before))
+        update();
 }
 
 void OverlayView::setLabel(const QString &label)
 {
+    const bool changed = label != m_label;
     m_label = label;
     reloadSettings();
+    if (changed)
+        update();
 }
 
 void OverlayView::build()

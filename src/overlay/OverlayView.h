@@ -34,6 +34,7 @@ public:
         double textBorderRadius = 0;
         LabelPosition labelPosition = LabelPosition::center;
         bool isTextBold = true;
+        bool operator==(const Style &) const = default;
     };
 
     explicit OverlayView(const QString &label, QWidget *parent = nullptr);

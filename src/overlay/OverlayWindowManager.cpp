@@ -92,7 +92,9 @@ OverlayWindowManager::~OverlayWindowManager() = default;
 void OverlayWindowManager::hideOverlays()
 {
     // Kept for the next overlay: making a window costs far more than showing one again.
+    double shownArea = 0;
     for (auto &window : m_overlayWindows) {
+        shownArea += double(window->width()) * window->height();
         if (Platform::hasCurrent() && window->windowHandle())
             Platform::current().ownWindows().hideOverlay(window->windowHandle());
         else
@@ -108,18 +110,22 @@ void OverlayWindowManager::hideOverlays()
     std::erase_if(m_spareWindows, [translucent](const std::unique_ptr<QWidget> &window) {
         return window->testAttribute(Qt::WA_TranslucentBackground) != translucent;
     });
-    trimSpareWindows();
+    trimSpareWindows(shownArea);
 }
 
-void OverlayWindowManager::trimSpareWindows()
+void OverlayWindowManager::trimSpareWindows(double shownArea)
 {
     // A spare window holds a backing store of its size: keep the smaller ones,
-    // up to three times the area of the screens (cells, chips and the borders
-    // of a few windows), and make the largest again when they are needed.
-    double budget = 0;
+    // up to what the overlay just hidden used (so that the same overlay again,
+    // the switcher over many large windows say, makes no window), at least
+    // three times the area of the screens and at most twelve; the largest
+    // are made again when they are needed.
+    double screensArea = 0;
     if (Platform::hasCurrent())
         for (const ScreenInfo &screen : Platform::current().screens().screens())
-            budget += kSpareScreenAreas * screen.frame.width() * screen.frame.height();
+            screensArea += screen.frame.width() * screen.frame.height();
+    const double budget =
+        std::clamp(shownArea, kSpareScreenAreas * screensArea, kMaxSpareScreenAreas * screensArea);
     std::stable_sort(m_spareWindows.begin(), m_spareWindows.end(), [](const auto &a, const auto &b) {
         return qint64(a->width()) * a->height() < qint64(b->width()) * b->height();
     });
@@ -394,7 +400,10 @@ QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const 
         if (!hasShadow)
             flags |= Qt::NoDropShadowWindowHint;
         window->setWindowFlags(flags);
-        window->setAttribute(Qt::WA_TranslucentBackground, translucentWindows());
+        const bool translucent = translucentWindows();
+        window->setAttribute(Qt::WA_TranslucentBackground, translucent);
+        // An opaque one paints every pixel itself (OverlayPainting::beginBaseLayer).
+        window->setAttribute(Qt::WA_OpaquePaintEvent, !translucent);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->setAttribute(Qt::WA_QuitOnClose, false);
     }

@@ -94,6 +94,7 @@ public:
 private:
     static constexpr size_t kMaxSpareWindows = 96;
     static constexpr double kSpareScreenAreas = 3.0;
+    static constexpr double kMaxSpareScreenAreas = 12.0;
 
     // Sets up `window` as a click-through overlay at `rect` and `level`,
     // records it and returns it (not shown yet).
@@ -105,8 +106,9 @@ private:
     // A spare window given its new content by `refill`, or a new one made from `args`.
     template <typename View, typename Refill, typename... Args>
     std::unique_ptr<View> spareOrNewWindow(const std::optional<QSize> &size, Refill refill, const Args &...args);
-    // Drops the largest spare windows beyond the budget.
-    void trimSpareWindows();
+    // Drops the largest spare windows beyond the budget, given the area of
+    // the overlay's windows just hidden.
+    void trimSpareWindows(double shownArea);
 
     std::vector<std::unique_ptr<QWidget>> m_overlayWindows;
     std::vector<std::unique_ptr<QWidget>> m_spareWindows;

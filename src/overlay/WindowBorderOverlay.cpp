@@ -15,8 +15,12 @@ WindowBorderOverlay::WindowBorderOverlay(QWidget *parent) : QWidget(parent)
 
 void WindowBorderOverlay::reloadSettings()
 {
+    // A kept window shown again as it was keeps its pixels: no repaint on
+    // the way to the screen.
+    const Style before = m_style;
     build();
-    update();
+    if (!(m_style == before))
+        update();
 }
 
 void WindowBorderOverlay::build()

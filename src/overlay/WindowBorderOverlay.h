@@ -21,6 +21,7 @@ public:
         QColor backgroundColor;
         double borderWidth = 0;
         double borderRadius = 0;
+        bool operator==(const Style &) const = default;
     };
 
     explicit WindowBorderOverlay(QWidget *parent = nullptr);

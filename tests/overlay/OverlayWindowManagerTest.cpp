@@ -9,6 +9,7 @@
 #include "system/ScreensModel.h"
 #include "Pixels.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 
@@ -234,13 +235,24 @@ TEST_F(OverlayWindowManagerTest, TheNextOverlayShowsTheKeptWindowsAgainWithTheir
     EXPECT_EQ(manager.spareWindowCount(), 3u); // the legend, border and chip
 }
 
-TEST_F(OverlayWindowManagerTest, KeepsNoMoreSpareWindowsThanThreeTimesTheScreensArea)
+TEST_F(OverlayWindowManagerTest, KeepsWhatTheLastOverlayUsedWithinThreeToTwelveScreensArea)
 {
-    // Four screen-sized borders and their chips: what fits in three screens' worth is kept.
+    // Four screen-sized borders and their chips: the same switcher again makes no window.
     for (int i = 0; i < 4; ++i)
         manager.showWindowLabel(QString(QChar(u'A' + i)), std::nullopt, QRectF(0, 0, 1440, 900));
     manager.hideOverlays();
-    EXPECT_EQ(manager.spareWindowCount(), 6u); // the chips and two borders
+    EXPECT_EQ(manager.spareWindowCount(), 8u);
+
+    // Fourteen: what fits in twelve screens' worth is kept.
+    for (int i = 0; i < 14; ++i)
+        manager.showWindowLabel(QString(QChar(u'A' + i)), std::nullopt, QRectF(0, 0, 1440, 900));
+    manager.hideOverlays();
+    EXPECT_EQ(manager.spareWindowCount(), 14u + 11u); // the chips and eleven borders
+
+    // A small overlay after it: three screens' worth stays.
+    manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
+    manager.hideOverlays();
+    EXPECT_EQ(manager.spareWindowCount(), 14u + 1u + 2u); // the chips, the cell and two borders
 }
 
 TEST_F(OverlayWindowManagerTest, TwentySixCellsAndALegendAppearWithinAFrame)
@@ -540,6 +552,47 @@ TEST_F(OverlayWindowManagerTest, WithoutBlendingTheWindowsAreOpaqueAndShapedToWh
     ownWindows().blends = true;
     manager.hideOverlays();
     EXPECT_EQ(manager.spareWindowCount(), 0u);
+}
+
+// A kept window given the content it already shows keeps its pixels: no
+// repaint stands between mapping it and its being on screen.
+TEST_F(OverlayWindowManagerTest, TheSameContentAgainSchedulesNoRepaint)
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    OverlayView cell("A");
+    WindowBorderOverlay border;
+    CompactLabelView chip("B", QString("Mail"), QString("Inbox"));
+    QList<QWidget *> views{&cell, &border, &chip};
+    PaintCounter counter;
+    for (QWidget *view : views) {
+        view->resize(300, 200);
+        view->show();
+        view->installEventFilter(&counter);
+    }
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+
+    cell.setLabel("A");
+    border.reloadSettings();
+    chip.setContent("B", QString("Mail"), QString("Inbox"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+
+    // New content, or a setting changed: each repaints.
+    cell.setLabel("C");
+    chip.setContent("B", QString("Mail"), QString("Drafts"));
+    defaults().setDouble("wsBorderWidth", 9.0);
+    border.reloadSettings();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 3);
 }
 
 TEST_F(OverlayWindowManagerTest, AbsurdTextSizeStillGivesADrawableChip)
