@@ -92,52 +92,66 @@ OverlayWindowManager::~OverlayWindowManager() = default;
 void OverlayWindowManager::hideOverlays()
 {
     // Kept for the next overlay: making a window costs far more than showing one again.
-    double shownArea = 0;
+    std::vector<std::unique_ptr<QWidget>> hidden;
+    hidden.reserve(m_overlayWindows.size());
     for (auto &window : m_overlayWindows) {
-        shownArea += double(window->width()) * window->height();
         if (Platform::hasCurrent() && window->windowHandle())
             Platform::current().ownWindows().hideOverlay(window->windowHandle());
         else
             window->hide();
-        m_spareWindows.push_back(std::move(window));
+        hidden.push_back(std::move(window));
     }
     m_overlayWindows.clear();
     m_occupiedLabelRects.clear();
     m_isOverlayVisible = false;
     // A window's translucency is fixed when it is made: once a compositing
-    // manager has come or gone, the spare windows of the other kind serve no more.
+    // manager has come or gone, the windows of the other kind serve no more.
     const bool translucent = translucentWindows();
-    std::erase_if(m_spareWindows, [translucent](const std::unique_ptr<QWidget> &window) {
+    const auto otherKind = [translucent](const std::unique_ptr<QWidget> &window) {
         return window->testAttribute(Qt::WA_TranslucentBackground) != translucent;
-    });
-    trimSpareWindows(shownArea);
+    };
+    std::erase_if(m_spareWindows, otherKind);
+    std::erase_if(hidden, otherKind);
+    keepSpareWindows(std::move(hidden));
 }
 
-void OverlayWindowManager::trimSpareWindows(double shownArea)
+void OverlayWindowManager::keepSpareWindows(std::vector<std::unique_ptr<QWidget>> hidden)
 {
-    // A spare window holds a backing store of its size: keep the smaller ones,
-    // up to what the overlay just hidden used (so that the same overlay again,
-    // the switcher over many large windows say, makes no window), at least
-    // three times the area of the screens and at most twelve; the largest
-    // are made again when they are needed.
+    // A spare window holds a backing store of its size. The windows just
+    // hidden come first (the same overlay again, the switcher over many large
+    // windows say, is the likeliest next), then the older ones, each the
+    // smaller first; they are kept up to the area of the windows just hidden,
+    // at least three times the area of the screens and at most twelve. The
+    // others are made again when they are needed.
+    const auto area = [](const std::unique_ptr<QWidget> &window) {
+        return double(window->width()) * window->height();
+    };
     double screensArea = 0;
     if (Platform::hasCurrent())
         for (const ScreenInfo &screen : Platform::current().screens().screens())
             screensArea += screen.frame.width() * screen.frame.height();
+    double hiddenArea = 0;
+    for (const auto &window : hidden)
+        hiddenArea += area(window);
     const double budget =
-        std::clamp(shownArea, kSpareScreenAreas * screensArea, kMaxSpareScreenAreas * screensArea);
-    std::stable_sort(m_spareWindows.begin(), m_spareWindows.end(), [](const auto &a, const auto &b) {
-        return qint64(a->width()) * a->height() < qint64(b->width()) * b->height();
-    });
-    double kept = 0;
-    size_t count = 0;
-    while (count < m_spareWindows.size() && count < kMaxSpareWindows) {
-        kept += double(m_spareWindows[count]->width()) * m_spareWindows[count]->height();
-        if (kept > budget)
+        std::clamp(hiddenArea, kSpareScreenAreas * screensArea, kMaxSpareScreenAreas * screensArea);
+    const auto smallerFirst = [&area](const auto &a, const auto &b) { return area(a) < area(b); };
+    std::stable_sort(hidden.begin(), hidden.end(), smallerFirst);
+    std::stable_sort(m_spareWindows.begin(), m_spareWindows.end(), smallerFirst);
+    std::vector<std::unique_ptr<QWidget>> kept;
+    kept.reserve(std::min(kMaxSpareWindows, hidden.size() + m_spareWindows.size()));
+    double keptArea = 0;
+    for (auto *group : {&hidden, &m_spareWindows}) {
+        for (auto &window : *group) {
+            keptArea += area(window);
+            if (keptArea > budget || kept.size() >= kMaxSpareWindows)
+                break;
+            kept.push_back(std::move(window));
+        }
+        if (keptArea > budget || kept.size() >= kMaxSpareWindows)
             break;
-        ++count;
     }
-    m_spareWindows.resize(count);
+    m_spareWindows = std::move(kept); // the windows not kept are destroyed with the groups
 }
 
 template <typename View>

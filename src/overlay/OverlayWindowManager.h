@@ -106,9 +106,9 @@ private:
     // A spare window given its new content by `refill`, or a new one made from `args`.
     template <typename View, typename Refill, typename... Args>
     std::unique_ptr<View> spareOrNewWindow(const std::optional<QSize> &size, Refill refill, const Args &...args);
-    // Drops the largest spare windows beyond the budget, given the area of
-    // the overlay's windows just hidden.
-    void trimSpareWindows(double shownArea);
+    // Keeps the windows just hidden and the spare windows within the
+    // budget, and drops the rest.
+    void keepSpareWindows(std::vector<std::unique_ptr<QWidget>> hidden);
 
     std::vector<std::unique_ptr<QWidget>> m_overlayWindows;
     std::vector<std::unique_ptr<QWidget>> m_spareWindows;

@@ -424,13 +424,14 @@ TEST_F(FocusSwitcherModeTest, EachApplicationIsAskedForItsWindowsOncePerBuild)
     // No window's frame is read twice.
     EXPECT_LE(desktop().attributeReads.value(AXName::Position), 28);
     EXPECT_LE(desktop().attributeReads.value(AXName::Title), 28);
-    // Generous for sanitizer builds; per-window re-reads or per-toggle panel builds take far
-    // longer.
-    EXPECT_LT(elapsed, 1000);
+    // Generous for sanitizer builds on a loaded machine (about 0.5 s alone, twice that with
+    // the whole suite running beside it); per-window re-reads or per-toggle panel builds take
+    // far longer, and the counts above catch re-reads exactly.
+    EXPECT_LT(elapsed, 2500);
     timer.restart();
     type(VirtualKey::Tab);
     type(VirtualKey::Tab);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 2500);
     EXPECT_EQ(desktop().attributeReads.value(AXName::Windows), 8);
 }
 
