@@ -3,7 +3,6 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Screens.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -474,7 +473,7 @@ void X11WindowAccess::check(quint32 client)
         // Half carried out (moved but not yet resized, say): what it reads
         // now is neither where it was nor where it goes. The look at the
         // deadline tells whatever it has then.
-        if (!arrived && QDateTime::currentMSecsSinceEpoch() < watch.expectedUntilMs)
+        if (!arrived && !watch.expectedUntil.hasExpired())
             return;
         watch.expectedTopLeft.reset();
         watch.expectedSize.reset();
@@ -498,7 +497,7 @@ void X11WindowAccess::expectFrame(quint32 client, std::optional<QPoint> topLeft,
         it->second.expectedTopLeft = topLeft;
     if (size)
         it->second.expectedSize = size;
-    it->second.expectedUntilMs = QDateTime::currentMSecsSinceEpoch() + kExpectedFrameWaitMs;
+    it->second.expectedUntil = QDeadlineTimer(kExpectedFrameWaitMs);
     QTimer::singleShot(kExpectedFrameWaitMs + 1, this, [this, client] { check(client); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/WindowAccess.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QRect>
@@ -54,7 +55,7 @@ private:
         // half-done states in between are not told.
         std::optional<QPoint> expectedTopLeft;
         std::optional<QSize> expectedSize;
-        qint64 expectedUntilMs = 0;
+        QDeadlineTimer expectedUntil;
     };
     struct ObserverEntry
     {
