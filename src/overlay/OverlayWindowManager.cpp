@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace tilvane {
 
@@ -138,20 +139,17 @@ void OverlayWindowManager::keepSpareWindows(std::vector<std::unique_ptr<QWidget>
     const auto smallerFirst = [&area](const auto &a, const auto &b) { return area(a) < area(b); };
     std::stable_sort(hidden.begin(), hidden.end(), smallerFirst);
     std::stable_sort(m_spareWindows.begin(), m_spareWindows.end(), smallerFirst);
-    std::vector<std::unique_ptr<QWidget>> kept;
-    kept.reserve(std::min(kMaxSpareWindows, hidden.size() + m_spareWindows.size()));
+    std::move(m_spareWindows.begin(), m_spareWindows.end(), std::back_inserter(hidden));
     double keptArea = 0;
-    for (auto *group : {&hidden, &m_spareWindows}) {
-        for (auto &window : *group) {
-            keptArea += area(window);
-            if (keptArea > budget || kept.size() >= kMaxSpareWindows)
-                break;
-            kept.push_back(std::move(window));
-        }
-        if (keptArea > budget || kept.size() >= kMaxSpareWindows)
+    size_t count = 0;
+    while (count < hidden.size() && count < kMaxSpareWindows) {
+        keptArea += area(hidden[count]);
+        if (keptArea > budget)
             break;
+        ++count;
     }
-    m_spareWindows = std::move(kept); // the windows not kept are destroyed with the groups
+    hidden.resize(count); // destroys the windows not kept
+    m_spareWindows = std::move(hidden);
 }
 
 template <typename View>

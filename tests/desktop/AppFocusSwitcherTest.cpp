@@ -3,11 +3,6 @@
 #include "platform/VirtualKeys.h"
 #include "platform/x11/X11KeyMap.h"
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
 namespace tilvane::test {
 
 namespace {
@@ -36,28 +31,6 @@ protected:
             if (line.startsWith(prefix) && line.endsWith(QStringLiteral(" - ") + title))
                 return true;
         return false;
-    }
-
-    // The colour on screen at a root point (0 when unreadable).
-    quint32 screenPixel(QPoint at)
-    {
-        xcb_connection_t *c = testConnection();
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root(), int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
-            nullptr);
-        quint32 value = 0;
-        if (image && xcb_get_image_data_length(image) >= 4)
-            std::memcpy(&value, xcb_get_image_data(image), 4);
-        std::free(image);
-        return value & 0xFFFFFF;
-    }
-    bool compositing()
-    {
-        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-            testConnection(), xcb_get_selection_owner(testConnection(), atom("_NET_WM_CM_S0")), nullptr);
-        const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
-        std::free(owner);
-        return owned;
     }
 
     bool minimized(quint32 window) { return netWmState(window).contains(atom("_NET_WM_STATE_HIDDEN")); }
@@ -112,7 +85,7 @@ TEST_F(AppFocusSwitcherTest, TheTypedLetterFocusesItsWindow)
 // frame shows, not a black box.
 TEST_F(AppFocusSwitcherTest, WithoutACompositorTheChipShowsNoBoxAroundIt)
 {
-    if (compositing())
+    if (compositorRunning())
         GTEST_SKIP() << "a compositing manager runs: the windows blend";
     Client &client = startClient({"--title", "Underneath", "--geometry", "500x400+300+200"});
     startTilvane();
@@ -127,10 +100,10 @@ TEST_F(AppFocusSwitcherTest, WithoutACompositorTheChipShowsNoBoxAroundIt)
     // client beneath is white.
     const QPoint below(chip.center().x(), chip.bottom() + 20);
     ASSERT_TRUE(frame.contains(below));
-    ASSERT_TRUE(waitFor([&] { return screenPixel(below) != 0xFFFFFF; })) << "the frame was not painted";
+    ASSERT_TRUE(waitFor([&] { return pixel(root(), below) != 0xFFFFFF; })) << "the frame was not painted";
     settle(200);
-    const quint32 fill = screenPixel(below);
-    const quint32 corner = screenPixel(chip.topLeft() + QPoint(1, 1));
+    const quint32 fill = pixel(root(), below);
+    const quint32 corner = pixel(root(), chip.topLeft() + QPoint(1, 1));
     EXPECT_EQ(corner, fill) << std::hex << "the chip's clear corner shows 0x" << corner << ", the frame 0x" << fill;
     pressVirtualKey(VirtualKey::Escape);
 }

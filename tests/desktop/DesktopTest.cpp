@@ -240,6 +240,28 @@ quint32 DesktopTest::atom(const char *name)
     return reply ? reply->atom : 0;
 }
 
+quint32 DesktopTest::pixel(quint32 window, QPoint at)
+{
+    xcb_connection_t *c = m_test;
+    xcb_get_image_reply_t *image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
+        nullptr);
+    quint32 value = 0;
+    if (image && xcb_get_image_data_length(image) >= 4)
+        std::memcpy(&value, xcb_get_image_data(image), 4);
+    std::free(image);
+    return value & 0xFFFFFF;
+}
+
+bool DesktopTest::compositorRunning()
+{
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(m_test, xcb_get_selection_owner(m_test, atom("_NET_WM_CM_S0")), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return owned;
+}
+
 quint32 DesktopTest::activeWindow()
 {
     Freed<xcb_get_property_reply_t> reply(xcb_get_property_reply(

@@ -72,6 +72,11 @@ protected:
     std::vector<quint32> stacking(); // bottom to top
     QRect clientGeometry(quint32 window); // the client window itself, root coordinates
     QList<quint32> netWmState(quint32 window);
+    // The pixel at a point of a mapped window (the root: what is on
+    // screen), as the server holds it; 0 when unreadable.
+    quint32 pixel(quint32 window, QPoint at);
+    // Whether a compositing manager owns _NET_WM_CM_S0.
+    bool compositorRunning();
     quint32 atom(const char *name);
     // The AX frame the backend reports for a window.
     QRectF axFrame(quint32 window, qint64 pid);

@@ -103,19 +103,6 @@ protected:
         free(attributes);
         return shown;
     }
-    // The pixel at a point of a mapped window, as the server holds it (0 when unreadable).
-    quint32 pixel(quint32 window, QPoint at)
-    {
-        xcb_connection_t *c = testConnection();
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
-            nullptr);
-        quint32 value = 0;
-        if (image && xcb_get_image_data_length(image) >= 4)
-            std::memcpy(&value, xcb_get_image_data(image), 4);
-        free(image);
-        return value & 0xFFFFFF;
-    }
     bool overrideRedirect(quint32 window)
     {
         xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
@@ -351,11 +338,7 @@ TEST_F(X11OwnWindowsTest, TranslucencyFollowsTheCompositingManagersComingAndGoin
     OwnWindows &own = platform().ownWindows();
     xcb_connection_t *c = testConnection();
     const xcb_atom_t selection = atom("_NET_WM_CM_S0");
-    xcb_get_selection_owner_reply_t *owner =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    const bool ownedBefore = owner && owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    if (ownedBefore)
+    if (compositorRunning())
         GTEST_SKIP() << "a compositing manager runs here";
     EXPECT_FALSE(own.blendsTranslucentWindows());
 
