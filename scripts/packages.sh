@@ -51,8 +51,23 @@ tilvane_install_packages() {
 # with a settings folder of its own. MONITORS=2 splits the screen into two
 # side-by-side RandR monitors, "left" (primary) and "right". Sets
 # TILVANE_XVFB_PID and TILVANE_WM_PID; call
-# tilvane_stop_desktop to end them.
+# tilvane_stop_desktop to end them. A desktop whose server or window manager
+# dies or does not come up is started again, up to three times in all; each
+# failure says why on stderr, with the end of the window manager's log.
 tilvane_start_desktop() {
+    local attempt
+    for attempt in 1 2 3; do
+        if tilvane_start_desktop_once "$@"; then
+            return 0
+        fi
+        tilvane_stop_desktop
+        [ "$attempt" -lt 3 ] && echo "Starting the desktop again (attempt $((attempt + 1)) of 3)." >&2
+        unset TILVANE_WM_PID TILVANE_XVFB_PID TILVANE_WM_HOME DISPLAY
+    done
+    return 1
+}
+
+tilvane_start_desktop_once() {
     local geometry="${1:-1920x1080x24}"
     local wm="${2:-openbox}"
     local monitors="${3:-1}"
@@ -75,12 +90,20 @@ tilvane_start_desktop() {
         return 1
     fi
     export DISPLAY=":${n}"
+    local up=""
     for i in $(seq 1 400); do
         if xdpyinfo >/dev/null 2>&1; then
+            up=yes
             break
         fi
+        kill -0 "$TILVANE_XVFB_PID" 2>/dev/null || break
         sleep 0.05
     done
+    if [ -z "$up" ]; then
+        echo "Xvfb on DISPLAY=$DISPLAY does not answer; its log:" >&2
+        tail -n 15 "/tmp/tilvane-xvfb-$$.log" >&2
+        return 1
+    fi
     TILVANE_WM_HOME="$(mktemp -d /tmp/tilvane-wm-XXXXXX)"
     local log="/tmp/tilvane-${wm}-${n}.log"
     # Each in a process group of its own, so that what it starts ends with it.
@@ -109,16 +132,25 @@ tilvane_start_desktop() {
         ;;
     esac
     TILVANE_WM_PID=$!
-    local announced=""
-    for i in $(seq 1 400); do
+    local announced="" why="it did not announce itself within 30 s"
+    for i in $(seq 1 600); do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
             announced=yes
+            break
+        fi
+        if ! kill -0 "$TILVANE_XVFB_PID" 2>/dev/null; then
+            why="the X server ended"
+            break
+        fi
+        if ! kill -0 "$TILVANE_WM_PID" 2>/dev/null; then
+            why="it ended"
             break
         fi
         sleep 0.05
     done
     if [ -z "$announced" ]; then
-        echo "$wm did not start on DISPLAY=$DISPLAY (see $log)" >&2
+        echo "$wm did not start on DISPLAY=$DISPLAY: $why; the end of its log ($log):" >&2
+        tail -n 15 "$log" >&2
         return 1
     fi
     # The server takes monitors of its only output once a window manager runs.
@@ -140,8 +172,24 @@ tilvane_start_desktop() {
 }
 
 tilvane_stop_desktop() {
-    [ -n "${TILVANE_WM_PID:-}" ] && kill -- "-${TILVANE_WM_PID}" 2>/dev/null
-    [ -n "${TILVANE_XVFB_PID:-}" ] && kill "${TILVANE_XVFB_PID}" 2>/dev/null
+    # Some window managers hang in their own SIGTERM handler (fluxbox stopped
+    # while it is still starting deadlocks inside Xlib): what has not ended
+    # after two seconds is killed.
+    local pids=()
+    [ -n "${TILVANE_WM_PID:-}" ] && kill -- "-${TILVANE_WM_PID}" 2>/dev/null && pids+=("-${TILVANE_WM_PID}")
+    [ -n "${TILVANE_XVFB_PID:-}" ] && kill "${TILVANE_XVFB_PID}" 2>/dev/null && pids+=("${TILVANE_XVFB_PID}")
+    local i pid alive
+    for i in $(seq 1 40); do
+        alive=""
+        for pid in "${pids[@]}"; do
+            kill -0 -- "$pid" 2>/dev/null && alive=yes
+        done
+        [ -z "$alive" ] && break
+        sleep 0.05
+    done
+    for pid in "${pids[@]}"; do
+        kill -KILL -- "$pid" 2>/dev/null
+    done
     wait 2>/dev/null
     [ -n "${TILVANE_WM_HOME:-}" ] && rm -rf "${TILVANE_WM_HOME}"
     return 0
