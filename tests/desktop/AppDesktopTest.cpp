@@ -3,6 +3,7 @@
 #include "platform/x11/X11KeyMap.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -297,12 +298,24 @@ void AppDesktopTest::activateWindow(quint32 window, bool withKeyboard)
     message.window = window;
     message.type = atom("_NET_ACTIVE_WINDOW");
     message.data.data32[0] = 2; // from a pager: the window manager obeys
-    xcb_send_event(testConnection(), 0, root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
-    syncTestConnection();
-    ASSERT_TRUE(waitFor([this, window, withKeyboard] {
-        return activeWindow() == window && (!withKeyboard || inputFocus() == window);
+    // A window that has just been shown can take the focus back a moment
+    // later (a toolkit activates a window again once it sees it mapped), so
+    // the request is repeated until the window is active.
+    QElapsedTimer sinceSent;
+    const auto send = [&] {
+        xcb_send_event(testConnection(), 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        syncTestConnection();
+        sinceSent.start();
+    };
+    send();
+    ASSERT_TRUE(waitFor([&] {
+        if (activeWindow() == window && (!withKeyboard || inputFocus() == window))
+            return true;
+        if (sinceSent.elapsed() > 750)
+            send();
+        return false;
     })) << "window " << window << " did not become active";
 }
 
