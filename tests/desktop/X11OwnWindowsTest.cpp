@@ -5,12 +5,17 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace tilvane::test {
 
@@ -32,6 +37,7 @@ public:
     }
     QList<quint32> scanCodes; // of the keys typed into it
     int presses = 0;
+    QPoint movedTo; // where the last move Qt heard of from the server put it
     QColor color{255, 0, 0, 128};
 
 protected:
@@ -43,6 +49,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override { scanCodes << event->nativeScanCode(); }
     void mousePressEvent(QMouseEvent *) override { ++presses; }
+    void moveEvent(QMoveEvent *event) override { movedTo = event->pos(); }
 };
 
 } // namespace
@@ -200,6 +207,52 @@ TEST_F(X11OwnWindowsTest, AHiddenOverlayComesBackInItsLevelAndRepainted)
         << "the pixel is " << Qt::hex << pixel(lowId, QPoint(190, 190));
     settle(100);
     EXPECT_EQ(activeWindow(), client.window) << "showing an overlay again does not take the focus";
+}
+
+// Qt asks the server where a top-level window is after each move it hears
+// of; for our override-redirect overlays the notice itself is right, so the
+// many windows of the focus switcher move without a round trip each.
+TEST_F(X11OwnWindowsTest, OverlaysMovedLandWhereTheyWereMovedWithoutAQueryPerWindow)
+{
+    constexpr int kCount = 10;
+    std::vector<std::unique_ptr<Canvas>> overlays;
+    for (int i = 0; i < kCount; ++i) {
+        auto &overlay = *overlays.emplace_back(std::make_unique<Canvas>(kOverlayFlags));
+        overlay.setGeometry(100 + 120 * i, 100, 60, 60);
+        platform().ownWindows().prepareOverlay(&overlay, WindowLevel::StatusBar);
+        platform().ownWindows().showOverlay(&overlay);
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(overlays.begin(), overlays.end(), [](const auto &o) { return o->isExposed(); });
+    }));
+    settle(100);
+
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t *qt = x11->connection();
+    // Requests Qt sends from here on are numbered after this one.
+    const auto mark = [qt] {
+        const unsigned int sequence = xcb_get_input_focus(qt).sequence;
+        xcb_discard_reply(qt, sequence);
+        xcb_flush(qt);
+        return sequence;
+    };
+    for (int i = 0; i < kCount; ++i)
+        overlays[size_t(i)]->setPosition(110 + 120 * i, 300);
+    const unsigned int moved = mark();
+    ASSERT_TRUE(waitFor([&] {
+        for (int i = 0; i < kCount; ++i)
+            if (overlays[size_t(i)]->movedTo != QPoint(110 + 120 * i, 300))
+                return false;
+        return true;
+    })) << "Qt did not hear of every move";
+    const unsigned int heard = mark();
+    EXPECT_LT(heard - moved - 1, unsigned(kCount)) << "Qt sent a request for each move it heard of";
+    for (int i = 0; i < kCount; ++i) {
+        const quint32 id = quint32(overlays[size_t(i)]->winId());
+        EXPECT_EQ(clientGeometry(id), QRect(110 + 120 * i, 300, 60, 60));
+        EXPECT_EQ(overlays[size_t(i)]->geometry(), QRect(110 + 120 * i, 300, 60, 60));
+    }
 }
 
 TEST_F(X11OwnWindowsTest, TheKeyCapturePanelTakesTheKeyboardWhenTheApplicationActivates)

@@ -36,11 +36,30 @@ X11OwnWindows::X11OwnWindows(X11Connection &connection) : m_x(connection)
         if (e->window == m_x.root() && e->atom == m_x.atoms()._NET_CLIENT_LIST_STACKING)
             raiseOverlays();
     });
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installNativeEventFilter(this);
 }
 
 X11OwnWindows::~X11OwnWindows()
 {
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
     m_x.removeListener(m_listener);
+}
+
+bool X11OwnWindows::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto *event = static_cast<xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+        return false;
+    // Only the window's own notice (StructureNotify on itself), which Qt
+    // selects on its own windows alone; its parent is the root.
+    auto *configure = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+    if (configure->override_redirect && configure->event == configure->window)
+        configure->response_type |= 0x80; // as if sent: Qt takes the position as it stands
+    return false;
 }
 
 X11OwnWindows::Prepared *X11OwnWindows::find(QWindow *window)

@@ -2,6 +2,7 @@
 
 #include "platform/OwnWindows.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -27,12 +28,19 @@ class X11Connection;
 // Requests on our windows go through Qt's own X connection, so they are
 // ordered with Qt's creating and mapping of them.
 //
+// Qt does not trust the position in a ConfigureNotify of a top-level window
+// (a window manager may have reparented it) and asks the server where the
+// window is, a round trip per move. An override-redirect window is never
+// reparented, so the event's position is already the window's place on the
+// root; the event filter marks such events as trusted, and showing the focus
+// switcher's fifty windows costs no round trip.
+//
 // An overlay hidden with hideOverlay() stays visible to Qt and keeps its
 // native window and backing store; only the X window is unmapped, when the
 // event loop next turns (one hidden and shown again in the same turn never
 // leaves the screen). Showing it again is one restack and one map, and the
 // expose that follows repaints it.
-class X11OwnWindows final : public QObject, public OwnWindows
+class X11OwnWindows final : public QObject, public QAbstractNativeEventFilter, public OwnWindows
 {
 public:
     explicit X11OwnWindows(X11Connection &connection);
@@ -41,6 +49,8 @@ public:
     void showOverlay(QWindow *window) override;
     void hideOverlay(QWindow *window) override;
     bool blendsTranslucentWindows() const override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
