@@ -753,13 +753,22 @@ void X11Connection::watchFrames(const std::vector<xcb_window_t> &clients)
 
 std::vector<X11ClientInfo> X11Connection::clientInfos(const std::vector<xcb_window_t> &windows)
 {
+    std::vector<X11ClientInfo> out;
+    out.reserve(windows.size());
+    for (const X11ClientInfo *info : clientInfoViews(windows))
+        out.push_back(*info);
+    return out;
+}
+
+std::vector<const X11ClientInfo *> X11Connection::clientInfoViews(const std::vector<xcb_window_t> &windows)
+{
     pollEvents();
     refreshClients(windows);
-    std::vector<X11ClientInfo> out;
+    std::vector<const X11ClientInfo *> out;
     out.reserve(windows.size());
     for (xcb_window_t w : windows)
         if (const auto it = m_mirror.clients.find(w); it != m_mirror.clients.end() && it->second.info)
-            out.push_back(*it->second.info);
+            out.push_back(&*it->second.info);
     return out;
 }
 
@@ -941,14 +950,13 @@ xcb_window_t X11Connection::topLevelAncestor(xcb_window_t window)
 
 QString X11Connection::processName(qint64 pid)
 {
-    const auto windows = clientStacking();
     bool confirmed = false;
-    for (const X11ClientInfo &info : clientInfos(windows)) {
-        if (info.pid != pid)
+    for (const X11ClientInfo *info : clientInfoViews(clientStacking())) {
+        if (info->pid != pid)
             continue;
-        if (!info.wmClass.isEmpty())
-            return info.wmClass;
-        confirmed = confirmed || info.pidConfirmed;
+        if (!info->wmClass.isEmpty())
+            return info->wmClass;
+        confirmed = confirmed || info->pidConfirmed;
     }
     // A pid that a client merely claims may be any process's.
     if (!confirmed)

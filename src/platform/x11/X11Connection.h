@@ -179,6 +179,10 @@ public:
     bool isClient(xcb_window_t window);
     // Reads every window in one pipelined batch; vanished windows are left out.
     std::vector<X11ClientInfo> clientInfos(const std::vector<xcb_window_t> &windows);
+    // The same, without copies: the mirror's own records, valid until the
+    // next call into the connection (for a look over every client per
+    // question, as the switcher asks one per application).
+    std::vector<const X11ClientInfo *> clientInfoViews(const std::vector<xcb_window_t> &windows);
     std::optional<X11ClientInfo> clientInfo(xcb_window_t window);
     // _NET_FRAME_EXTENTS as left, right, top, bottom (zeros when unset).
     std::array<quint32, 4> frameExtents(xcb_window_t window);

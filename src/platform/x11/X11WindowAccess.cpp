@@ -86,12 +86,11 @@ AXElement X11WindowAccess::applicationElement(qint64 pid)
 QList<quint32> X11WindowAccess::windowsOf(qint64 pid)
 {
     QList<quint32> out;
-    const auto stacking = m_x.clientStacking();
-    const auto infos = m_x.clientInfos(stacking);
+    const auto infos = m_x.clientInfoViews(m_x.clientStacking());
     const X11Atoms &a = m_x.atoms();
     for (auto it = infos.rbegin(); it != infos.rend(); ++it)
-        if (it->pid == pid && !it->isDesktopElement(a))
-            out.append(it->window);
+        if ((*it)->pid == pid && !(*it)->isDesktopElement(a))
+            out.append((*it)->window);
     return out;
 }
 
@@ -100,16 +99,24 @@ int X11WindowAccess::readApplication(const AXElement &element, const QString &at
     const qint64 pid = element.pid;
     const X11Atoms &a = m_x.atoms();
     if (attribute == AXName::FocusedWindow || attribute == AXName::Windows) {
-        const auto stacking = m_x.clientStacking();
-        const auto infos = m_x.clientInfos(stacking);
+        const std::optional<xcb_window_t> active =
+            attribute == AXName::FocusedWindow ? m_x.activeWindow() : std::nullopt;
+        // The mirror's records, looked at before anything else is asked of the connection.
+        const auto infos = m_x.clientInfoViews(m_x.clientStacking());
         QList<AXElement> windows;
         std::optional<quint32> topmostShown;
+        std::optional<quint32> activeOfOurs;
         for (auto it = infos.rbegin(); it != infos.rend(); ++it) {
-            if (it->pid != pid || it->isDesktopElement(a))
+            const X11ClientInfo &info = **it;
+            if (info.pid != pid)
                 continue;
-            windows.append({AXElement::Kind::Window, pid, it->window});
-            if (!topmostShown && !it->hidden)
-                topmostShown = it->window;
+            if (active && info.window == *active)
+                activeOfOurs = info.window;
+            if (info.isDesktopElement(a))
+                continue;
+            windows.append({AXElement::Kind::Window, pid, info.window});
+            if (!topmostShown && !info.hidden)
+                topmostShown = info.window;
         }
         if (windows.isEmpty() && !X11Connection::processExists(pid))
             return AXError::InvalidUIElement;
@@ -117,13 +124,9 @@ int X11WindowAccess::readApplication(const AXElement &element, const QString &at
             value = windows;
             return AXError::Success;
         }
-        if (const auto active = m_x.activeWindow()) {
-            for (const X11ClientInfo &info : infos) {
-                if (info.window == *active && info.pid == pid) {
-                    value = AXElement{AXElement::Kind::Window, pid, info.window};
-                    return AXError::Success;
-                }
-            }
+        if (activeOfOurs) {
+            value = AXElement{AXElement::Kind::Window, pid, *activeOfOurs};
+            return AXError::Success;
         }
         if (!topmostShown)
             return AXError::NoValue;

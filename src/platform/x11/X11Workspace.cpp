@@ -79,8 +79,8 @@ bool X11Workspace::isTerminated(qint64 pid)
         return false;
     // A client whose process is not known here (another host's, or one the
     // server does not name) lives as long as its windows.
-    for (const X11ClientInfo &info : m_x.clientInfos(m_x.clientStacking()))
-        if (info.pid == pid)
+    for (const X11ClientInfo *info : m_x.clientInfoViews(m_x.clientStacking()))
+        if (info->pid == pid)
             return false;
     return true;
 }
