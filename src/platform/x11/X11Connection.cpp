@@ -378,22 +378,12 @@ void X11Connection::dispatchPending()
         }
         return;
     }
-    // The work of one event reads the socket once, at its first question to
-    // the mirror (a switcher over 200 windows asks thousands); a dispatch,
-    // even one nested in such work, always reads.
-    const bool outerInWork = m_inEventWork;
-    const bool outerReadThisWork = m_readThisWork;
-    m_inEventWork = false;
     pollEvents();
     while (!m_queue.empty()) {
         XcbPtr<xcb_generic_event_t> event = std::move(m_queue.front());
         m_queue.pop_front();
-        m_inEventWork = true;
-        m_readThisWork = false;
         handleEvent(event.get());
     }
-    m_inEventWork = outerInWork;
-    m_readThisWork = outerReadThisWork;
     xcb_flush(m_connection);
 }
 
@@ -401,20 +391,12 @@ void X11Connection::pollEvents()
 {
     if (!m_connection || xcb_connection_has_error(m_connection))
         return;
-    const auto take = [this](xcb_generic_event_t *raw) {
+    while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
         updateMirror(raw);
         for (const auto &[id, listener] : m_readListeners)
             listener(raw);
         m_queue.emplace_back(raw);
-    };
-    // What a round trip brought in is queued already: taken without a read.
-    while (xcb_generic_event_t *raw = xcb_poll_for_queued_event(m_connection))
-        take(raw);
-    if (m_inEventWork && m_readThisWork)
-        return;
-    m_readThisWork = m_inEventWork;
-    while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection))
-        take(raw);
+    }
 }
 
 void X11Connection::handleEvent(const xcb_generic_event_t *event)

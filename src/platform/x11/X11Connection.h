@@ -289,9 +289,7 @@ private:
     QHash<qint64, qint64> m_activated;
 
     // Moves the events the server has sent into m_queue, bringing the mirror
-    // up to date on the way; listeners see them when dispatched. Inside the
-    // handling of an event it reads the socket once; later calls take only
-    // what round trips have brought in since.
+    // up to date on the way; listeners see them when dispatched.
     void pollEvents();
     void updateMirror(const xcb_generic_event_t *event);
     // Reads what is unknown or changed of these windows into the mirror.
@@ -318,9 +316,6 @@ private:
     };
     Mirror m_mirror;
     std::deque<XcbPtr<xcb_generic_event_t>> m_queue;
-    // While an event is handled: the socket has been read for its work.
-    bool m_inEventWork = false;
-    bool m_readThisWork = false;
 
     struct MoveInFlight
     {
