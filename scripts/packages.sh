@@ -174,7 +174,9 @@ tilvane_start_desktop_once() {
 tilvane_stop_desktop() {
     # Some window managers hang in their own SIGTERM handler (fluxbox stopped
     # while it is still starting deadlocks inside Xlib): what has not ended
-    # after two seconds is killed.
+    # after two seconds is killed. Runs as an EXIT trap of scripts that set
+    # -e, so no command here may fail: the trap would end the run with that
+    # command's status and turn a green run red.
     local pids=()
     [ -n "${TILVANE_WM_PID:-}" ] && kill -- "-${TILVANE_WM_PID}" 2>/dev/null && pids+=("-${TILVANE_WM_PID}")
     [ -n "${TILVANE_XVFB_PID:-}" ] && kill "${TILVANE_XVFB_PID}" 2>/dev/null && pids+=("${TILVANE_XVFB_PID}")
@@ -188,7 +190,7 @@ tilvane_stop_desktop() {
         sleep 0.05
     done
     for pid in "${pids[@]}"; do
-        kill -KILL -- "$pid" 2>/dev/null
+        kill -KILL -- "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null
     [ -n "${TILVANE_WM_HOME:-}" ] && rm -rf "${TILVANE_WM_HOME}"
