@@ -589,6 +589,11 @@ bool Benchmark::measureFocusSwitcher(const QString &suffix, Samples *painted)
             shown.add(milliseconds(pressed, mappedAt));
             if (painted)
                 painted->add(paintedAfter(pressed, mappedAt));
+            if (m_options.verbose)
+                progress(QStringLiteral("  run %1: last window mapped at +%2 ms, first at +%3 ms")
+                             .arg(i)
+                             .arg(milliseconds(pressed, mappedAt), 0, 'f', 1)
+                             .arg(milliseconds(pressed, m_display->mapped().front().at), 0, 'f', 1));
             if (!mappedAreTilvane())
                 return false;
         } else {

@@ -118,6 +118,8 @@ int TilvaneApp::main(int argc, char **argv)
         QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
         if (showPreferencesAtStart)
             QTimer::singleShot(0, &delegate, &AppDelegate::onShowPreferences);
+        // The overlays' windows are made once the loop runs, while nothing waits for them.
+        controller.overlayWindowManager().prepareSpareWindows();
         result = QApplication::exec();
         instance.setShowPreferencesHandler(nullptr);
     }

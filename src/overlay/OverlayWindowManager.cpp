@@ -13,6 +13,7 @@
 #include "settings/WindowSwitcherAppearanceKeys.h"
 
 #include <QTextBoundaryFinder>
+#include <QTimer>
 
 #include <algorithm>
 #include <charconv>
@@ -402,23 +403,34 @@ QList<QWidget *> OverlayWindowManager::overlayWindows() const
     return windows;
 }
 
+void OverlayWindowManager::setUpNewWindow(QWidget &window, bool hasShadow)
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    if (!hasShadow)
+        flags |= Qt::NoDropShadowWindowHint;
+    window.setWindowFlags(flags);
+    const bool translucent = translucentWindows();
+    window.setAttribute(Qt::WA_TranslucentBackground, translucent);
+    // An opaque one paints every pixel itself (OverlayPainting::beginBaseLayer).
+    window.setAttribute(Qt::WA_OpaquePaintEvent, !translucent);
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void OverlayWindowManager::makeNativeOverlay(QWidget &window, int level)
+{
+    window.winId(); // the native window must exist before the desktop is told about it
+    if (Platform::hasCurrent())
+        Platform::current().ownWindows().prepareOverlay(window.windowHandle(), level);
+}
+
 QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const QRectF &rect, int level,
                                          bool hasShadow)
 {
-    if (!window->windowHandle()) {
-        // A new window; a spare one was set up when it was made.
-        Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
-        if (!hasShadow)
-            flags |= Qt::NoDropShadowWindowHint;
-        window->setWindowFlags(flags);
-        const bool translucent = translucentWindows();
-        window->setAttribute(Qt::WA_TranslucentBackground, translucent);
-        // An opaque one paints every pixel itself (OverlayPainting::beginBaseLayer).
-        window->setAttribute(Qt::WA_OpaquePaintEvent, !translucent);
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
-        window->setAttribute(Qt::WA_QuitOnClose, false);
-    }
+    // A new window; a spare one was set up when it was made.
+    if (!window->windowHandle())
+        setUpNewWindow(*window, hasShadow);
     window->setGeometry(OverlayGeometry::windowGeometry(rect));
     if (!window->testAttribute(Qt::WA_TranslucentBackground)) {
         // Opaque: shaped to what the view paints (the same shape again for
@@ -431,12 +443,52 @@ QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const 
                 window->setMask(region);
         }
     }
-    window->winId(); // the native window must exist before the desktop is told about it
-    if (Platform::hasCurrent())
-        Platform::current().ownWindows().prepareOverlay(window->windowHandle(), level);
+    makeNativeOverlay(*window, level);
     QWidget *raw = window.get();
     m_overlayWindows.push_back(std::move(window));
     return raw;
+}
+
+void OverlayWindowManager::prepareSpareWindows()
+{
+    if (m_windowsPrepared >= 0)
+        return;
+    m_windowsPrepared = 0;
+    QTimer::singleShot(0, &m_preparing, [this] { prepareNextSpareWindows(); });
+}
+
+void OverlayWindowManager::prepareNextSpareWindows()
+{
+    // The cells first (the layout overlay is the likeliest first), then a
+    // border and a chip at a time; eight windows take a few milliseconds,
+    // then the loop's other work comes first.
+    constexpr int total = kPreparedCells + 1 + 2 * kPreparedLabels;
+    for (int made = 0; made < 8 && m_windowsPrepared < total && m_spareWindows.size() < kMaxSpareWindows; ++made) {
+        const int i = m_windowsPrepared++;
+        std::unique_ptr<QWidget> window;
+        int level = baseLevel();
+        bool hasShadow = false;
+        if (i < kPreparedCells) {
+            window = std::make_unique<OverlayView>(QString());
+        } else if (i == kPreparedCells) {
+            window = std::make_unique<LayoutShortcutsLegendView>(QList<LegendRow>());
+            level = baseLevel() + 2;
+        } else if ((i - kPreparedCells - 1) % 2 == 0) {
+            window = std::make_unique<WindowBorderOverlay>();
+        } else {
+            window = std::make_unique<CompactLabelView>(QString(), std::nullopt, std::nullopt);
+            level = baseLevel() + 1;
+            hasShadow = true;
+        }
+        setUpNewWindow(*window, hasShadow);
+        // As small as can be until it is used: its area is what the spare
+        // windows' budget counts.
+        window->setGeometry(0, 0, 1, 1);
+        makeNativeOverlay(*window, level);
+        m_spareWindows.push_back(std::move(window));
+    }
+    if (m_windowsPrepared < total && m_spareWindows.size() < kMaxSpareWindows)
+        QTimer::singleShot(0, &m_preparing, [this] { prepareNextSpareWindows(); });
 }
 
 } // namespace tilvane

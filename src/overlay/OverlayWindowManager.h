@@ -5,6 +5,7 @@
 #include "overlay/VisibleWindowInfo.h"
 
 #include <QList>
+#include <QObject>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -91,6 +92,18 @@ public:
     // The windows closed and kept for reuse.
     size_t spareWindowCount() const { return m_spareWindows.size(); }
 
+    // Makes the windows of the largest common overlays ahead of use and keeps
+    // them as spare ones: the server's creation of a window costs more than
+    // everything else in showing it, and without them the first switcher
+    // after start waits a quarter of a second for its windows. A few are
+    // made per turn of the event loop, so a hot key pressed meanwhile waits
+    // for a few at most. Once the windows are made, calls do nothing.
+    void prepareSpareWindows();
+    // How many windows of each kind prepareSpareWindows() makes: the cells of
+    // the largest layout, and a border and a chip for every letter.
+    static constexpr int kPreparedCells = 26;
+    static constexpr int kPreparedLabels = 26;
+
 private:
     static constexpr size_t kMaxSpareWindows = 96;
     static constexpr double kSpareScreenAreas = 3.0;
@@ -99,6 +112,13 @@ private:
     // Sets up `window` as a click-through overlay at `rect` and `level`,
     // records it and returns it (not shown yet).
     QWidget *addWindow(std::unique_ptr<QWidget> window, const QRectF &rect, int level, bool hasShadow);
+    // The flags and attributes of a click-through overlay, for a window not made yet.
+    static void setUpNewWindow(QWidget &window, bool hasShadow);
+    // Makes the native window and tells the desktop it is an overlay of `level`.
+    static void makeNativeOverlay(QWidget &window, int level);
+    // Makes a few of the windows prepareSpareWindows() still owes, and
+    // comes back on the next turn of the loop while some are left.
+    void prepareNextSpareWindows();
     void show(QWidget *window);
     // A spare window of this kind, one of `size` if there is one; nullptr when none is left.
     template <typename View>
@@ -114,6 +134,10 @@ private:
     std::vector<std::unique_ptr<QWidget>> m_spareWindows;
     bool m_isOverlayVisible = false;
     QList<QRectF> m_occupiedLabelRects;
+    // Windows prepareSpareWindows() has made so far; -1 before it is called.
+    int m_windowsPrepared = -1;
+    // Receives the turns of the event loop that prepare windows; they end with it.
+    QObject m_preparing;
 };
 
 } // namespace tilvane

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 
 #include <limits>
 
@@ -253,6 +254,64 @@ TEST_F(OverlayWindowManagerTest, KeepsWhatTheLastOverlayUsedWithinThreeToTwelveS
     manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
     manager.hideOverlays();
     EXPECT_EQ(manager.spareWindowCount(), 14u + 1u + 2u); // the chips, the cell and two borders
+}
+
+// The windows made ahead at start: the largest layout and a switcher over
+// every letter then show without making a window.
+TEST_F(OverlayWindowManagerTest, WindowsMadeAheadServeTheFirstOverlays)
+{
+    constexpr int total = OverlayWindowManager::kPreparedCells + 1 + 2 * OverlayWindowManager::kPreparedLabels;
+    manager.prepareSpareWindows();
+    QElapsedTimer timer;
+    timer.start();
+    while (manager.spareWindowCount() < size_t(total) && timer.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(manager.spareWindowCount(), size_t(total));
+    manager.prepareSpareWindows(); // once only
+    QCoreApplication::processEvents();
+    EXPECT_EQ(manager.spareWindowCount(), size_t(total));
+    EXPECT_FALSE(manager.isOverlayVisible());
+
+    // Each a native overlay at its kind's level, none on the screen.
+    const auto &prepared = ownWindows().prepared;
+    ASSERT_EQ(prepared.size(), total);
+    QSet<QWindow *> made;
+    int chips = 0, legends = 0;
+    for (const auto &p : prepared) {
+        ASSERT_FALSE(p.window.isNull());
+        EXPECT_FALSE(p.window->isVisible());
+        EXPECT_FALSE(p.acceptsFocus);
+        made.insert(p.window.data());
+        chips += p.level == WindowLevel::PopUpMenu + 1 ? 1 : 0;
+        legends += p.level == WindowLevel::PopUpMenu + 2 ? 1 : 0;
+    }
+    EXPECT_EQ(chips, OverlayWindowManager::kPreparedLabels);
+    EXPECT_EQ(legends, 1);
+
+    for (int i = 0; i < OverlayWindowManager::kPreparedCells; ++i)
+        manager.showZoneOverlay(QString::number(i), i / 26.0, 0, (i + 1) / 26.0, 1, kVisible);
+    manager.showShortcutsLegend({{"1", "Halves", true}}, kVisible);
+    for (int i = 0; i < OverlayWindowManager::kPreparedLabels; ++i)
+        manager.showWindowLabel(QString(QChar(u'A' + i)), VisibleWindowInfo{QRectF(), "Mail", "Inbox"},
+                                QRectF(20 * i, 20 * i, 600, 400));
+    const QList<QWidget *> shown = manager.overlayWindows();
+    ASSERT_EQ(shown.size(), total);
+    EXPECT_EQ(manager.spareWindowCount(), 0u);
+    for (QWidget *w : shown) {
+        EXPECT_TRUE(made.contains(w->windowHandle()));
+        EXPECT_TRUE(w->isVisible());
+    }
+    // Each in its place with its content.
+    EXPECT_EQ(shown[0]->geometry(),
+              OverlayGeometry::windowGeometry(OverlayWindowManager::cellRect(0, 0, 1 / 26.0, 1, kVisible)));
+    EXPECT_EQ(qobject_cast<OverlayView *>(shown[25])->label(), "25");
+    EXPECT_EQ(qobject_cast<LayoutShortcutsLegendView *>(shown[26])->entries().size(), 1);
+    EXPECT_EQ(appKitFrame(shown[27]), QRectF(0, 0, 600, 400));
+    auto *chip = qobject_cast<CompactLabelView *>(shown[28]);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->label(), "A");
+    EXPECT_TRUE(chip->layout().hasInfoPlate);
+    EXPECT_EQ(chip->geometry(), OverlayGeometry::windowGeometry(manager.occupiedLabelRects().at(0)));
 }
 
 TEST_F(OverlayWindowManagerTest, TwentySixCellsAndALegendAppearWithinAFrame)
