@@ -65,6 +65,16 @@ int baseLevel()
     return WindowLevel::PopUpMenu;
 }
 
+int chipLevel()
+{
+    return baseLevel() + 1;
+}
+
+int legendLevel()
+{
+    return baseLevel() + 2;
+}
+
 // Whether our overlay windows can be translucent: only where the desktop
 // blends them.
 bool translucentWindows()
@@ -205,7 +215,7 @@ void OverlayWindowManager::showShortcutsLegend(const QList<LegendRow> &entries, 
     const QRectF rect(frame.right() - size.width() - kLegendInset,
                       frame.bottom() - size.height() - kLegendInset, size.width(), size.height());
     // QRectF::bottom() is y + height: the top edge in AppKit coordinates.
-    show(addWindow(std::move(view), rect, baseLevel() + 2, false));
+    show(addWindow(std::move(view), rect, legendLevel(), false));
 }
 
 QRectF OverlayWindowManager::cellRect(double bottomLeftX, double bottomLeftY, double topRightX,
@@ -265,7 +275,7 @@ void OverlayWindowManager::showWindowLabel(const QString &label, const std::opti
     auto chip = spareOrNewWindow<CompactLabelView>(
         OverlayGeometry::windowGeometry(box).size(),
         [&](CompactLabelView &view) { view.setContent(label, appName, windowTitle); }, label, appName, windowTitle);
-    QWidget *labelWindow = addWindow(std::move(chip), box, baseLevel() + 1, true);
+    QWidget *labelWindow = addWindow(std::move(chip), box, chipLevel(), true);
     m_isOverlayVisible = true;
     show(border);
     show(labelWindow);
@@ -463,7 +473,8 @@ void OverlayWindowManager::prepareNextSpareWindows()
     // border and a chip at a time; eight windows take a few milliseconds,
     // then the loop's other work comes first.
     constexpr int total = kPreparedCells + 1 + 2 * kPreparedLabels;
-    for (int made = 0; made < 8 && m_windowsPrepared < total && m_spareWindows.size() < kMaxSpareWindows; ++made) {
+    const auto owed = [this] { return m_windowsPrepared < total && m_spareWindows.size() < kMaxSpareWindows; };
+    for (int made = 0; made < 8 && owed(); ++made) {
         const int i = m_windowsPrepared++;
         std::unique_ptr<QWidget> window;
         int level = baseLevel();
@@ -472,12 +483,12 @@ void OverlayWindowManager::prepareNextSpareWindows()
             window = std::make_unique<OverlayView>(QString());
         } else if (i == kPreparedCells) {
             window = std::make_unique<LayoutShortcutsLegendView>(QList<LegendRow>());
-            level = baseLevel() + 2;
+            level = legendLevel();
         } else if ((i - kPreparedCells - 1) % 2 == 0) {
             window = std::make_unique<WindowBorderOverlay>();
         } else {
             window = std::make_unique<CompactLabelView>(QString(), std::nullopt, std::nullopt);
-            level = baseLevel() + 1;
+            level = chipLevel();
             hasShadow = true;
         }
         setUpNewWindow(*window, hasShadow);
@@ -487,7 +498,7 @@ void OverlayWindowManager::prepareNextSpareWindows()
         makeNativeOverlay(*window, level);
         m_spareWindows.push_back(std::move(window));
     }
-    if (m_windowsPrepared < total && m_spareWindows.size() < kMaxSpareWindows)
+    if (owed())
         QTimer::singleShot(0, &m_preparing, [this] { prepareNextSpareWindows(); });
 }
 
