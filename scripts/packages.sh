@@ -47,7 +47,8 @@ tilvane_install_packages() {
 
 # Starts Xvfb and a window manager on a free display number and exports
 # DISPLAY: tilvane_start_desktop [GEOMETRY [WM [MONITORS]]]. WM is openbox
-# (the default), xfwm4 (with its compositor), fluxbox or icewm; each runs
+# (the default), xfwm4 (with its compositor), fluxbox or icewm, or none for
+# a bare server whose window manager the command brings itself; each runs
 # with a settings folder of its own. MONITORS=2 splits the screen into two
 # side-by-side RandR monitors, "left" (primary) and "right". Sets
 # TILVANE_XVFB_PID and TILVANE_WM_PID; call
@@ -125,6 +126,10 @@ tilvane_start_desktop_once() {
         ;;
     icewm)
         HOME="$TILVANE_WM_HOME" setsid icewm >"$log" 2>&1 &
+        ;;
+    none)
+        export TILVANE_TEST_WM="$wm"
+        return 0
         ;;
     *)
         echo "unknown window manager: $wm" >&2

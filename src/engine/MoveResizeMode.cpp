@@ -204,8 +204,12 @@ void MoveResizeMode::arrowPressed(State &state, MoveResizeGeometry::Direction di
     }
 
     const QRectF current = state.currentElement->windowRect().value_or(QRectF());
-    QRectF proposed =
-        MoveResizeGeometry::proposedFrame(current, direction, resize, state.settings.step);
+    // Snapping and the screen's edges go by the frame the window took; a
+    // resize steps from the size asked for last, while the window keeps what
+    // it took for it, so that a step back gives its size back.
+    const QRectF from(current.topLeft(), resize ? state.currentElement->sizeToResizeFrom().value_or(current.size())
+                                                : current.size());
+    QRectF proposed = MoveResizeGeometry::proposedFrame(from, direction, resize, state.settings.step);
     const QList<ScreenInfo> screens = Platform::current().screens().screens();
 
     if (state.settings.snapEnabled) {
@@ -275,6 +279,9 @@ void MoveResizeMode::minimizeCurrentWindow(const std::shared_ptr<State> &shared)
     State &state = *shared;
     if (state.windowList.isEmpty())
         return;
+    // The window's entry follows the frame it took since the last press
+    // (a little less than asked, for a window that sizes in steps).
+    updateWindowList(state);
     const std::optional<QRectF> rect = state.currentElement->windowRect();
     if (!rect) {
         printLine(QStringLiteral("Failed to get current window rect for minimization"));

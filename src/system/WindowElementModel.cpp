@@ -193,7 +193,18 @@ void WindowElementModel::setSize(const QSizeF &size)
         m_windowSize = m_confirmedSize;
         return;
     }
-    m_windowSize = m_confirmedSize = size;
+    // The window may take less than it was asked (size steps, a minimum):
+    // what it takes is its size from now on.
+    m_askedSize = size;
+    m_sizeTakenForAsk = readQuietly<QSizeF>(*m_axWindowElement, AXName::Size).value_or(size);
+    m_windowSize = m_confirmedSize = m_sizeTakenForAsk;
+}
+
+std::optional<QSizeF> WindowElementModel::sizeToResizeFrom() const
+{
+    if (m_windowSize && m_askedSize && m_sizeTakenForAsk && *m_windowSize == *m_sizeTakenForAsk)
+        return m_askedSize;
+    return m_windowSize;
 }
 
 void WindowElementModel::setupObserver()

@@ -57,6 +57,12 @@ public:
     std::optional<QRectF> windowRect() const;
     std::optional<QPointF> windowPosition() const { return m_windowPosition; }
     std::optional<QSizeF> windowSize() const { return m_windowSize; }
+    // The size a resize step starts from: the size last asked for while the
+    // window keeps the size it took for it, else its size. A window that
+    // sizes in steps (a terminal in character cells) takes less than it was
+    // asked for, and a step back from what it took would not give its size
+    // back.
+    std::optional<QSizeF> sizeToResizeFrom() const;
     // The window's element; absent when nothing was captured or the window
     // was destroyed.
     std::optional<AXElement> windowElement() const { return m_axWindowElement; }
@@ -65,7 +71,8 @@ public:
     bool isObserved() const { return m_axObserver != nullptr; }
 
     // Moves and resizes the window. windowRect reports `rect` at once; the
-    // position and then the size are written on the main queue. A write that
+    // position and then the size are written on the main queue, and then
+    // windowRect reports the frame the window takes for them. A write that
     // fails (or finds the window gone) puts back the last value that was read
     // or written successfully.
     void setWindowRect(const QRectF &rect);
@@ -117,6 +124,9 @@ private:
     // The last values read from the window or written to it successfully.
     std::optional<QPointF> m_confirmedPosition;
     std::optional<QSizeF> m_confirmedSize;
+    // The size last written and the size the window took for it.
+    std::optional<QSizeF> m_askedSize;
+    std::optional<QSizeF> m_sizeTakenForAsk;
     std::optional<AXElement> m_axWindowElement;
     std::unique_ptr<OverlayFrameWindowController> m_overlayController;
     std::unique_ptr<AXObserver> m_axObserver;

@@ -235,6 +235,40 @@ TEST_F(AppWindowManagersTest, AWindowClosedInMoveResizeModeIsDroppedSilently)
     EXPECT_EQ(tilvaneLinesStartingWith(QStringLiteral("Hubo un problema")), 0) << tilvaneLines().join('\n').toStdString();
 }
 
+// A terminal takes a cell in whole character cells, a little less than the
+// cell: Tilvane goes by the frame it took, so that a move down in
+// move/resize mode ends with its bottom edge on the screen's.
+TEST_F(AppWindowManagersTest, APlacedTerminalsFrameIsTheOneItTookAndAMoveDownReachesTheEdge)
+{
+    Client &xterm = startXterm(QStringLiteral("60x15+300+300"));
+    startTilvane(selected({"one_full_screen"}));
+    ASSERT_NO_FATAL_FAILURE(makeActive(xterm.window));
+    ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::O, Super | Shift));
+    pressVirtualKey(VirtualKey::A);
+    const QRect visible = visibleFrame(monitors().first());
+    ASSERT_TRUE(waitFor([&] { return outerFrame(xterm.window).topLeft() == visible.topLeft(); }))
+        << describe(outerFrame(xterm.window)) << " in " << describe(visible);
+    settle(300);
+    const QRect placed = outerFrame(xterm.window);
+    EXPECT_TRUE(visible.contains(placed)) << describe(placed) << " in " << describe(visible);
+
+    ASSERT_TRUE(pressAndWaitForKeyGrabs(VirtualKey::R, Super | X11KeyMap::Mod1Mask));
+    pressVirtualKey(VirtualKey::DownArrow);
+    EXPECT_TRUE(waitFor([&] { return outerFrame(xterm.window).bottom() == visible.bottom(); }))
+        << "on " << windowManager().toStdString() << " the terminal took " << describe(placed) << " of "
+        << describe(visible) << " and ends at " << describe(outerFrame(xterm.window));
+    EXPECT_EQ(outerFrame(xterm.window).size(), placed.size());
+    // The frame Tilvane moved is the one the server gives.
+    const QString moved = QStringLiteral("rect origin: (%1.0, %2.0), rect size: (%3.0, %4.0)")
+                              .arg(visible.x())
+                              .arg(visible.bottom() + 1 - placed.height())
+                              .arg(placed.width())
+                              .arg(placed.height());
+    EXPECT_TRUE(waitForTilvaneLine(moved)) << moved.toStdString() << " in\n"
+                                            << tilvaneLines().join('\n').toStdString();
+    pressVirtualKey(VirtualKey::Escape);
+}
+
 // A terminal's size steps are whole character cells: Shift+Right then
 // Shift+Left in move/resize mode gives back the size it had.
 TEST_F(AppWindowManagersTest, AResizeRoundTripGivesATerminalItsSizeBack)

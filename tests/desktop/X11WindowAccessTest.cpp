@@ -524,10 +524,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HintsCase{"AtLeastItsMinimum", {"--min-size", "500x400"}, {200, 100}, {500, 400}},
                       HintsCase{"AtMostItsMaximum", {"--max-size", "640x480"}, {1200, 900}, {640, 480}}));
 
-// Terminals grow by whole character cells: a step up and down again gives
-// back the size the window had, and the size asked for reads back while the
-// window keeps the size it was given.
-TEST_F(X11ClientClaimsTest, ATerminalGivesBackItsSizeAfterAStepUpAndDown)
+// Terminals grow by whole character cells: a size between two cells reads
+// back as the size the terminal took, from the moment it is asked for, and
+// asking for the old size again gives it back.
+TEST_F(X11ClientClaimsTest, ATerminalTakesWholeCellsAndReadsBackWhatItTook)
 {
     Client &xterm = startXterm(QStringLiteral("60x15+300+300"));
     const AXElement window = windowElement(xterm);
@@ -535,11 +535,16 @@ TEST_F(X11ClientClaimsTest, ATerminalGivesBackItsSizeAfterAStepUpAndDown)
     const QRect clientBefore = clientGeometry(xterm.window);
     const QSizeF grown = before.size() + QSizeF(20, 20);
     ASSERT_EQ(access().setAttribute(window, AXName::Size, grown), AXError::Success);
+    const QSizeF expected = axFrame(xterm.window, xterm.pid).size();
+    EXPECT_LT(expected.width(), grown.width()) << "a whole number of cells";
+    EXPECT_GT(expected.width(), before.width());
     ASSERT_TRUE(waitFor([&] { return clientGeometry(xterm.window).size() != clientBefore.size(); }));
+    settle(100);
     const QSize clientGrown = clientGeometry(xterm.window).size();
     EXPECT_LT(clientGrown.width(), clientBefore.width() + 20) << "a whole number of cells";
-    EXPECT_TRUE(waitFor([&] { return axFrame(xterm.window, xterm.pid).size() == grown; }))
-        << describe(axFrame(xterm.window, xterm.pid));
+    const auto [left, right, top, bottom] = frameExtents(xterm.window);
+    EXPECT_EQ(axFrame(xterm.window, xterm.pid).size(), QSizeF(clientGrown) + QSizeF(left + right, top + bottom));
+    EXPECT_EQ(axFrame(xterm.window, xterm.pid).size(), expected) << "what it reads back at once is what it takes";
 
     ASSERT_EQ(access().setAttribute(window, AXName::Size, before.size()), AXError::Success);
     EXPECT_TRUE(waitFor([&] { return clientGeometry(xterm.window) == clientBefore; }))

@@ -416,6 +416,61 @@ INSTANTIATE_TEST_SUITE_P(
                                QRectF(935, 300, 500, 400), kRight, 0, QRectF(940, 300, 500, 400)}),
     [](const ::testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.name); });
 
+// --- a window that sizes in steps ---
+
+// A terminal: sizes in whole cells of 6x13 up from 6x10, as wide as 60
+// cells and 16 rows high. Snapping off, so that only the steps count.
+class MoveResizeSteppedWindowTest : public MoveResizeModeTest
+{
+protected:
+    void SetUp() override
+    {
+        MoveResizeModeTest::SetUp();
+        store({{"mrSnapEnabled", false}});
+        terminal = addWindow(kTerminal, QRectF(300, 200, 366, 218));
+        desktop().window(terminal)->minimumSize = QSizeF(6, 10);
+        desktop().window(terminal)->sizeStep = QSizeF(6, 13);
+        startOn(kTerminal);
+    }
+    quint64 terminal = 0;
+};
+
+// Each step takes the cells that fit, less than asked; the round trip
+// still ends at the size the terminal had, because each resize steps from
+// the size asked for last while the window keeps what it took for it.
+TEST_F(MoveResizeSteppedWindowTest, AResizeRoundTripGivesTheSizeBack)
+{
+    press(kRight, kShift);
+    EXPECT_EQ(frame(terminal), QRectF(300, 200, 384, 218)) << "63 cells, not 63.3";
+    press(kDown, kShift);
+    EXPECT_EQ(frame(terminal), QRectF(300, 200, 384, 231));
+    press(kLeft, kShift);
+    EXPECT_EQ(frame(terminal), QRectF(300, 200, 366, 231));
+    press(kUp, kShift);
+    EXPECT_EQ(frame(terminal), QRectF(300, 200, 366, 218));
+}
+
+// Moves go by the frame the window took: after a resize it took less of,
+// a move down stops with its bottom edge on the visible frame's (900).
+TEST_F(MoveResizeSteppedWindowTest, MovesGoByTheFrameTheWindowTook)
+{
+    press(kDown, kShift);
+    ASSERT_EQ(frame(terminal).size(), QSizeF(366, 231));
+    EXPECT_EQ(controller->moveResizeElement()->windowRect(), frame(terminal));
+    pressTimes(kDown, 40);
+    EXPECT_EQ(frame(terminal), QRectF(300, 900 - 231, 366, 231));
+}
+
+// The snapshot's entry follows the frame the window took, so that it is
+// still found when minimized.
+TEST_F(MoveResizeSteppedWindowTest, AWindowResizedInStepsIsMinimized)
+{
+    press(kRight, kShift);
+    press(kDown, kShift);
+    press(kM);
+    EXPECT_TRUE(desktop().window(terminal)->minimized) << log.lines.join('\n').toStdString();
+}
+
 // --- snapping ---
 
 // The selected window at x = 100 (right edge 500) and a neighbour whose left

@@ -42,6 +42,9 @@ public:
         bool onScreen = true;
         QString role = QStringLiteral("AXWindow");
         QSizeF minimumSize{0, 0};    // the application refuses smaller sizes
+        // Set: the application takes sizes in whole steps up from its
+        // minimum size (a terminal's character cells), rounding down.
+        QSizeF sizeStep{0, 0};
         QHash<QString, int> readErrors;  // attribute -> AXError returned on read
         QHash<QString, int> writeErrors; // attribute -> AXError returned on write
         std::optional<QRectF> listBounds; // set: what the window list reports instead of `frame`

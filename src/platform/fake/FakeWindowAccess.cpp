@@ -2,6 +2,8 @@
 
 #include "platform/fake/FakeDesktop.h"
 
+#include <cmath>
+
 namespace tilvane {
 
 namespace {
@@ -123,7 +125,12 @@ int FakeWindowAccess::setAttribute(const AXElement &element, const QString &attr
         if (!s)
             return AXError::IllegalArgument;
         m_desktop.ops << QStringLiteral("setSize %1 %2,%3").arg(id, number(s->width()), number(s->height()));
-        const QSizeF size(qMax(s->width(), w->minimumSize.width()), qMax(s->height(), w->minimumSize.height()));
+        QSizeF size(qMax(s->width(), w->minimumSize.width()), qMax(s->height(), w->minimumSize.height()));
+        const auto stepped = [](double length, double base, double step) {
+            return step > 0 ? base + std::floor((length - base) / step) * step : length;
+        };
+        size = QSizeF(stepped(size.width(), w->minimumSize.width(), w->sizeStep.width()),
+                      stepped(size.height(), w->minimumSize.height(), w->sizeStep.height()));
         m_desktop.moveWindowExternally(w->id, QRectF(w->frame.topLeft(), size));
         return AXError::Success;
     }

@@ -430,7 +430,7 @@ void X11Connection::handleEvent(const xcb_generic_event_t *event)
         updateNumLockMask();
         break;
     case XCB_DESTROY_NOTIFY:
-        m_sizeRequests.erase(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
+        m_askedFrames.erase(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
         break;
     default:
         break;
@@ -871,9 +871,6 @@ std::vector<X11ClientInfo> X11Connection::readClientInfos(const std::vector<xcb_
         info.gtkExtents = frameExtentsOf(cardinalsOf(gtkExtents.get()), info.clientSize);
         info.frame = visibleFrame(QPoint(origin->dst_x, origin->dst_y), info.clientSize, border, info.extents,
                                   info.gtkExtents);
-        if (const auto it = m_sizeRequests.find(info.window);
-            it != m_sizeRequests.end() && it->second.granted == info.clientSize)
-            info.frame.setSize(it->second.requested);
         info.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         for (quint32 a : cardinalsOf(state.get())) {
             if (a == m_atoms._NET_WM_STATE_HIDDEN)
@@ -965,18 +962,6 @@ qint64 X11Connection::connectionIdentity(xcb_window_t window) const
     return -qint64((window & ~mask) / span) - 1;
 }
 
-void X11Connection::noteSizeRequest(xcb_window_t window, const QSize &granted, const QSize &requested)
-{
-    m_sizeRequests[window] = {granted, requested};
-    forgetClient(window); // its frame reads differently now
-}
-
-void X11Connection::forgetSizeRequest(xcb_window_t window)
-{
-    if (m_sizeRequests.erase(window))
-        forgetClient(window);
-}
-
 void X11Connection::noteRaised(qint64 pid, xcb_window_t window)
 {
     m_raised.insert(pid, {window, QDateTime::currentMSecsSinceEpoch()});
@@ -1013,11 +998,20 @@ std::optional<xcb_window_t> X11Connection::activeWindow()
     return *m_mirror.activeWindow;
 }
 
-void X11Connection::noteMoveAsked(xcb_window_t client, std::optional<QPoint> topLeft, std::optional<QSize> size)
+bool X11Connection::noteMoveAsked(xcb_window_t client, std::optional<QPoint> topLeft, std::optional<QSize> size)
 {
     const auto info = clientInfo(client);
     if (!info)
-        return;
+        return false;
+    const bool change = (topLeft && *topLeft != info->frame.topLeft()) || (size && *size != info->frame.size());
+    AskedFrame &asked = m_askedFrames[client];
+    if (topLeft)
+        asked.topLeft = topLeft;
+    if (size)
+        asked.size = size;
+    asked.until = QDeadlineTimer(kAskedFrameWaitMs);
+    pendingAskedFrame(client, info->frame); // what it has already is no change to wait for
+
     auto it = m_movesInFlight.find(client);
     if (it == m_movesInFlight.end())
         it = m_movesInFlight.emplace(client, MoveInFlight{info->frame, {}, {}}).first;
@@ -1029,6 +1023,50 @@ void X11Connection::noteMoveAsked(xcb_window_t client, std::optional<QPoint> top
     // Already there: the window manager will not move it.
     if ((!move.topLeft || *move.topLeft == move.before.topLeft()) && (!move.size || *move.size == move.before.size()))
         m_movesInFlight.erase(it);
+    return change;
+}
+
+X11Connection::AskedFrame *X11Connection::pendingAskedFrame(xcb_window_t client, const QRect &shown)
+{
+    const auto it = m_askedFrames.find(client);
+    if (it == m_askedFrames.end())
+        return nullptr;
+    AskedFrame &asked = it->second;
+    if (asked.topLeft && *asked.topLeft == shown.topLeft())
+        asked.topLeft.reset();
+    if (asked.size && *asked.size == shown.size())
+        asked.size.reset();
+    if ((!asked.topLeft && !asked.size) || asked.until.hasExpired()) {
+        m_askedFrames.erase(it);
+        return nullptr;
+    }
+    return &asked;
+}
+
+QRect X11Connection::expectedFrame(const X11ClientInfo &info)
+{
+    if (m_askedFrames.empty())
+        return info.frame;
+    QRect frame = info.frame;
+    if (const AskedFrame *asked = pendingAskedFrame(info.window, info.frame)) {
+        if (asked->topLeft)
+            frame.moveTopLeft(*asked->topLeft);
+        if (asked->size)
+            frame.setSize(*asked->size);
+    }
+    return frame;
+}
+
+bool X11Connection::framePending(xcb_window_t client)
+{
+    if (!m_askedFrames.count(client))
+        return false;
+    const auto info = clientInfo(client);
+    if (!info) {
+        m_askedFrames.erase(client);
+        return false;
+    }
+    return pendingAskedFrame(client, info->frame) != nullptr;
 }
 
 void X11Connection::whenMovesLanded(QObject *context, std::function<void()> landed, int timeoutMs)

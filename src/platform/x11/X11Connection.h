@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QLoggingCategory>
@@ -198,12 +199,6 @@ public:
     // whose process cannot be learned: negative, so never a process id.
     qint64 connectionIdentity(xcb_window_t window) const;
     static bool isConnectionIdentity(qint64 pid) { return pid < 0; }
-    // Remembers that `window` was asked for the frame size `requested` and
-    // that its size hints give its client `granted` instead. While the
-    // client keeps exactly that size, its frame reads as the size asked for,
-    // so that stepping a size up and down again gives the size back.
-    void noteSizeRequest(xcb_window_t window, const QSize &granted, const QSize &requested);
-    void forgetSizeRequest(xcb_window_t window);
     // Remembers the window that was last brought forward for a process, so
     // that an activation right after a raise picks that window even before
     // the window manager has restacked.
@@ -219,9 +214,23 @@ public:
     std::optional<xcb_window_t> activeWindow();
 
     // --- moves in flight ---
-    // Notes that the window manager was asked to put a client's outer frame
-    // at `topLeft` and/or give it `size` (root coordinates).
-    void noteMoveAsked(xcb_window_t client, std::optional<QPoint> topLeft, std::optional<QSize> size);
+    // How long a frame asked of the window manager stands for the window's
+    // own before it is given up: the window manager may refuse or adjust a
+    // request, and then never shows the frame asked for.
+    static constexpr int kAskedFrameWaitMs = 1000;
+    // Notes that the window manager was asked to put a client's visible
+    // frame at `topLeft` and/or give it `size` (root coordinates), as the
+    // window will take it (its size hints applied). Returns whether that is
+    // a change, one the window manager has yet to show.
+    bool noteMoveAsked(xcb_window_t client, std::optional<QPoint> topLeft, std::optional<QSize> size);
+    // The frame a client has as far as anyone asking can tell: the server's,
+    // with what was last asked of the window manager in place of what it has
+    // not shown yet. A request is carried out some time after it is sent, and
+    // a frame from before it is not the window's any more; what was asked
+    // stands until the server shows it or kAskedFrameWaitMs have passed.
+    QRect expectedFrame(const X11ClientInfo &info);
+    // Whether part of what was asked for `client` is still to be shown.
+    bool framePending(xcb_window_t client);
     // Runs `landed` (with `context` alive) once every move asked for has
     // landed, that is the window manager has moved the window, or after
     // `timeoutMs`; at once when none is in flight.
@@ -268,12 +277,6 @@ private:
     bool m_xinput2 = false;
     bool m_xres = false;
     QSize m_rootSize;
-    struct SizeRequest
-    {
-        QSize granted;
-        QSize requested;
-    };
-    std::unordered_map<xcb_window_t, SizeRequest> m_sizeRequests;
     xkb_context *m_xkbContext = nullptr;
     xkb_keymap *m_keymap = nullptr;
     xkb_state *m_state = nullptr;
@@ -327,6 +330,16 @@ private:
     void checkMovesLanded();
     void movesLanded();
     std::unordered_map<xcb_window_t, MoveInFlight> m_movesInFlight;
+    struct AskedFrame
+    {
+        std::optional<QPoint> topLeft;
+        std::optional<QSize> size;
+        QDeadlineTimer until;
+    };
+    // Drops what the server shows of a client's asked frame, or all of it
+    // once its time is up; the entry itself when nothing is left.
+    AskedFrame *pendingAskedFrame(xcb_window_t client, const QRect &shown);
+    std::unordered_map<xcb_window_t, AskedFrame> m_askedFrames;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_landedWaiters;
     QTimer *m_landedTimeout = nullptr;
     bool m_landedCheckPosted = false;

@@ -19,9 +19,6 @@ constexpr quint32 kIconicState = 3;
 constexpr quint32 kStateRemove = 0;
 constexpr int kRestoreWaitMs = 250;
 constexpr int kExtentsWaitMs = 60;
-// How long a window manager may take to carry out a move or resize before
-// the frame it has is told as it is.
-constexpr int kExpectedFrameWaitMs = 250;
 
 // One process's observer: a handle on its registrations in X11WindowAccess.
 class X11Observer final : public AXObserver
@@ -156,9 +153,9 @@ int X11WindowAccess::copyAttribute(const AXElement &element, const QString &attr
     if (attribute == AXName::Role) {
         value = info->isAppWindow(a) ? AXName::WindowRole : QStringLiteral("AXUnknown");
     } else if (attribute == AXName::Position) {
-        value = QPointF(info->frame.topLeft() - m_screens.axOrigin());
+        value = QPointF(m_x.expectedFrame(*info).topLeft() - m_screens.axOrigin());
     } else if (attribute == AXName::Size) {
-        value = QSizeF(info->frame.size());
+        value = QSizeF(m_x.expectedFrame(*info).size());
     } else if (attribute == AXName::Minimized) {
         value = info->hidden;
     } else if (attribute == AXName::Title) {
@@ -230,8 +227,8 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             const QPoint origin = m_screens.axOrigin();
             const int x = clampedCoordinate(rounded(point->x()) + origin.x() - shadowLeft);
             const int y = clampedCoordinate(rounded(point->y()) + origin.y() - shadowTop);
-            m_x.noteMoveAsked(window, QPoint(x + shadowLeft, y + shadowTop), std::nullopt);
-            expectFrame(window, QPoint(x + shadowLeft, y + shadowTop), std::nullopt);
+            if (m_x.noteMoveAsked(window, QPoint(x + shadowLeft, y + shadowTop), std::nullopt))
+                expectFrame(window, true, false);
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 8) | (1u << 9) | (kSourcePager << 12), quint32(x),
@@ -250,17 +247,11 @@ int X11WindowAccess::setAttribute(const AXElement &element, const QString &attri
             const QSize granted = current.sizeHints.constrained(wanted);
             const int w = granted.width();
             const int h = granted.height();
-            // A size rounded to the client's steps reads back as the size
-            // asked for while the window keeps the size it was given for it,
-            // so that the next step starts from there.
-            const bool stepped = granted != wanted && current.sizeHints.bounded(wanted) == wanted;
-            if (stepped)
-                m_x.noteSizeRequest(window, granted, asked);
-            else
-                m_x.forgetSizeRequest(window);
-            const QSize expected = stepped ? asked : QSize(clampedLength(w + aroundX), clampedLength(h + aroundY));
-            m_x.noteMoveAsked(window, std::nullopt, expected);
-            expectFrame(window, std::nullopt, expected);
+            // What the window will take: a window that sizes in steps (a
+            // terminal's character cells) takes less than was asked.
+            const QSize expected(clampedLength(w + aroundX), clampedLength(h + aroundY));
+            if (m_x.noteMoveAsked(window, std::nullopt, expected))
+                expectFrame(window, false, true);
             if (m_moveResizeMessage) {
                 m_x.sendRootMessage(window, a._NET_MOVERESIZE_WINDOW,
                                     kNorthWestGravity | (1u << 10) | (1u << 11) | (kSourcePager << 12), 0, 0,
@@ -375,7 +366,7 @@ int X11WindowAccess::watch(int observerId, const AXElement &element, const QStri
             return AXError::InvalidUIElement;
         Watch w;
         w.client = client;
-        w.lastFrame = info->frame;
+        w.lastFrame = m_x.expectedFrame(*info);
         w.frame = m_x.topLevelAncestor(client);
         if (w.frame != client) {
             xcb_change_window_attributes(m_x.xcb(), w.frame, XCB_CW_EVENT_MASK, &mask);
@@ -470,38 +461,36 @@ void X11WindowAccess::check(quint32 client)
         }
     }
     Watch &watch = it->second;
-    if (watch.expectedTopLeft || watch.expectedSize) {
-        const bool arrived = (!watch.expectedTopLeft || *watch.expectedTopLeft == info->frame.topLeft()) &&
-                             (!watch.expectedSize || *watch.expectedSize == info->frame.size());
-        // Half carried out (moved but not yet resized, say): what it reads
-        // now is neither where it was nor where it goes. The look at the
-        // deadline tells whatever it has then.
-        if (!arrived && !watch.expectedUntil.hasExpired())
-            return;
-        watch.expectedTopLeft.reset();
-        watch.expectedSize.reset();
-    }
+    // Half carried out (moved but not yet resized, say): what the server
+    // shows now is neither where it was nor where it goes, and reads give
+    // where it goes. The look when the window manager has shown it all, or
+    // at the deadline, tells.
+    if (m_x.framePending(client))
+        return;
+    const QRect frame = m_x.expectedFrame(*info);
     const QRect old = watch.lastFrame;
-    watch.lastFrame = info->frame;
-    const bool moved = old.topLeft() != info->frame.topLeft();
-    const bool resized = old.size() != info->frame.size();
+    watch.lastFrame = frame;
+    // A request carried out is told even where it ends as the frame was
+    // before (the window manager refused it): readers took what was asked
+    // meanwhile.
+    const bool moved = std::exchange(watch.moveOwed, false) || old.topLeft() != frame.topLeft();
+    const bool resized = std::exchange(watch.resizeOwed, false) || old.size() != frame.size();
     if (moved)
         deliver(client, AXName::Moved);
     if (resized)
         deliver(client, AXName::Resized);
 }
 
-void X11WindowAccess::expectFrame(quint32 client, std::optional<QPoint> topLeft, std::optional<QSize> size)
+void X11WindowAccess::expectFrame(quint32 client, bool move, bool resize)
 {
     auto it = m_watches.find(client);
     if (it == m_watches.end())
         return;
-    if (topLeft)
-        it->second.expectedTopLeft = topLeft;
-    if (size)
-        it->second.expectedSize = size;
-    it->second.expectedUntil = QDeadlineTimer(kExpectedFrameWaitMs);
-    QTimer::singleShot(kExpectedFrameWaitMs + 1, this, [this, client] { check(client); });
+    it->second.moveOwed = it->second.moveOwed || move;
+    it->second.resizeOwed = it->second.resizeOwed || resize;
+    // The look once the window manager has had its time; its notice, when
+    // it comes earlier, posts one of its own.
+    QTimer::singleShot(X11Connection::kAskedFrameWaitMs + 1, this, [this, client] { postCheck(client); });
 }
 
 void X11WindowAccess::deliver(quint32 client, const QString &notification)

@@ -2,7 +2,6 @@
 
 #include "platform/WindowAccess.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QRect>
@@ -50,12 +49,10 @@ private:
         quint32 frame = 0;
         QRect lastFrame;
         bool checkPosted = false;
-        // What our own requests will make of the frame, until the window
-        // manager has carried them out (or the deadline has passed): the
-        // half-done states in between are not told.
-        std::optional<QPoint> expectedTopLeft;
-        std::optional<QSize> expectedSize;
-        QDeadlineTimer expectedUntil;
+        // A move or resize of ours was asked: the next look tells it,
+        // whatever the window manager made of it.
+        bool moveOwed = false;
+        bool resizeOwed = false;
     };
     struct ObserverEntry
     {
@@ -65,9 +62,9 @@ private:
     };
 
     int readApplication(const AXElement &element, const QString &attribute, AXValue &value);
-    // Notes that `client` was asked to take this top-left and/or size (as
-    // its frame reads back).
-    void expectFrame(quint32 client, std::optional<QPoint> topLeft, std::optional<QSize> size);
+    // Notes that `client` was asked to move and/or resize: observers are told
+    // once the window manager has carried it out (or its time is up).
+    void expectFrame(quint32 client, bool move, bool resize);
     QList<quint32> windowsOf(qint64 pid);
     void handleEvent(const void *event);
     void postCheck(quint32 client);

@@ -45,7 +45,8 @@ QList<WindowListEntry> X11WindowList::onScreenWindows()
         QString owner = names.value(info.pid);
         if (owner.isEmpty())
             owner = info.wmClass;
-        out.append({info.pid, owner, info.title, QRectF(info.frame.translated(-origin)), layer, info.window});
+        out.append({info.pid, owner, info.title, QRectF(m_x.expectedFrame(info).translated(-origin)), layer,
+                    info.window});
     }
     return out;
 }
