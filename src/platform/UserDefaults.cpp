@@ -89,13 +89,50 @@ int writeAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
+// What the indented form of `value`, nested `depth` deep, adds to its
+// compact form: a line break after an opening bracket; each element on a
+// line of its own, indented one step (four spaces) further than its
+// container, a member with a space after its colon; the closing bracket
+// indented as far as the container.
+qint64 indentation(const QJsonValue &value, qint64 depth)
+{
+    const qint64 container = 1 + 4 * depth;
+    const qint64 line = 4 * (depth + 1) + 1;
+    qint64 added = 0;
+    if (value.isArray()) {
+        added = container;
+        for (const QJsonValue &item : value.toArray())
+            added += line + indentation(item, depth + 1);
+    } else if (value.isObject()) {
+        added = container;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            added += line + 1 + indentation(it.value(), depth + 1);
+    }
+    return added;
+}
+
 } // namespace
 
 UserDefaults::UserDefaults() = default;
 
-UserDefaults::UserDefaults(const QString &filePath) : m_filePath(filePath)
+UserDefaults::UserDefaults(const QString &filePath) : UserDefaults(filePath, kMaxFileSize) {}
+
+UserDefaults::UserDefaults(const QString &filePath, qint64 maxFileSize)
+    : m_filePath(filePath), m_maxFileSize(maxFileSize)
 {
     load();
+}
+
+QString UserDefaults::boundText() const
+{
+    constexpr qint64 kilobyte = 1024;
+    constexpr qint64 megabyte = kilobyte * kilobyte;
+    if (m_maxFileSize % megabyte == 0)
+        return QStringLiteral("%1 MB").arg(m_maxFileSize / megabyte);
+    if (m_maxFileSize % kilobyte == 0)
+        return QStringLiteral("%1 KB").arg(m_maxFileSize / kilobyte);
+    return QStringLiteral("%1 bytes").arg(m_maxFileSize);
 }
 
 UserDefaults::~UserDefaults()
@@ -147,22 +184,21 @@ void UserDefaults::load()
         leaveUntouched(QStringLiteral("Settings file %1 is not a regular file").arg(m_filePath));
         return;
     }
-    const QString tooLarge =
-        QStringLiteral("Settings file %1 is larger than %2 MB").arg(m_filePath).arg(kMaxFileSize / (1024 * 1024));
-    if (status.st_size > kMaxFileSize) {
+    const QString tooLarge = QStringLiteral("Settings file %1 is larger than %2").arg(m_filePath, boundText());
+    if (status.st_size > m_maxFileSize) {
         ::close(fd);
         leaveUntouched(tooLarge);
         return;
     }
     // Read to one byte past the bound, should the file grow meanwhile.
     QByteArray bytes;
-    const int readError = readAtMost(fd, kMaxFileSize + 1, bytes);
+    const int readError = readAtMost(fd, m_maxFileSize + 1, bytes);
     ::close(fd);
     if (readError != 0) {
         setAside(QStringLiteral("Could not read settings file %1 (%2)").arg(m_filePath, qt_error_string(readError)));
         return;
     }
-    if (bytes.size() > kMaxFileSize) {
+    if (bytes.size() > m_maxFileSize) {
         leaveUntouched(tooLarge);
         return;
     }
@@ -233,6 +269,24 @@ void UserDefaults::changed()
     });
 }
 
+std::optional<QByteArray> UserDefaults::encoded() const
+{
+    // Indentation multiplies the size of deeply nested values (a file of
+    // arrays nested a thousand deep grows two thousand times), so the size of
+    // the indented form is counted before that form is made.
+    const QJsonDocument document(m_values);
+    QByteArray compact = document.toJson(QJsonDocument::Compact);
+    if (compact.size() > m_maxFileSize)
+        return std::nullopt;
+    // The indented document ends with a line break.
+    if (compact.size() + indentation(m_values, 0) + 1 <= m_maxFileSize) {
+        QByteArray indented = document.toJson(QJsonDocument::Indented);
+        if (indented.size() <= m_maxFileSize)
+            return indented;
+    }
+    return compact;
+}
+
 bool UserDefaults::synchronize()
 {
     if (m_filePath.isEmpty() || !m_persistent || !m_dirty)
@@ -243,6 +297,11 @@ bool UserDefaults::synchronize()
                       .arg(m_filePath, reason));
         return false;
     };
+    // The next start would refuse a larger file: the last one stays.
+    const std::optional<QByteArray> bytes = encoded();
+    if (!bytes)
+        return failed(
+            QStringLiteral("it would be larger than %1, so the file is left as it was").arg(boundText()));
     // A settings file that is a link is written where it points.
     const QFileInfo info(m_filePath);
     const QString target = info.isSymLink() ? info.symLinkTarget() : m_filePath;
@@ -253,8 +312,7 @@ bool UserDefaults::synchronize()
         return failed(file.errorString());
     // Written straight to the descriptor, so that the system's own reason
     // for a failure (a full disk) is what gets reported.
-    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
-    if (const int error = writeAll(file.handle(), bytes))
+    if (const int error = writeAll(file.handle(), *bytes))
         return failed(qt_error_string(error));
     if (::fsync(file.handle()) != 0)
         return failed(qt_error_string(errno));

@@ -22,9 +22,13 @@ namespace tilvane {
 // The persistent store keeps one JSON file; every change schedules an atomic
 // write (coalesced into one write per event-loop turn). A file that cannot be
 // read or parsed is moved aside, never overwritten; one that is not a regular
-// file or is larger than kMaxFileSize is not read at all and left as it is,
-// the changes then living in memory only. Each case is reported on standard
-// output. A write that fails keeps the changes for the next write.
+// file or is larger than the bound (kMaxFileSize) is not read at all and left
+// as it is, the changes then living in memory only. Each case is reported on
+// standard output. The file is written indented, or compact where the
+// indented form would be larger than the bound. A write that fails, or whose
+// compact form is larger than the bound too, leaves the file as it was and
+// keeps the changes for the next write: no file is written that the next
+// start would refuse.
 class UserDefaults
 {
 public:
@@ -32,6 +36,9 @@ public:
     UserDefaults();
     // A store persisted to `filePath`, loading what is there.
     explicit UserDefaults(const QString &filePath);
+    // The same with another bound than kMaxFileSize on the file read and
+    // written (tests).
+    UserDefaults(const QString &filePath, qint64 maxFileSize);
     ~UserDefaults();
     UserDefaults(const UserDefaults &) = delete;
     UserDefaults &operator=(const UserDefaults &) = delete;
@@ -78,11 +85,12 @@ public:
     QStringList keys() const;
 
     // Writes pending changes now. Returns false (with a line on standard
-    // output) when the file cannot be written. A memory store always succeeds.
+    // output) when the file cannot be written or would be larger than the
+    // bound. A memory store always succeeds.
     bool synchronize();
     QString filePath() const { return m_filePath; }
 
-    // The largest settings file that is read.
+    // The largest settings file that is read, and so the largest written.
     static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 private:
@@ -98,9 +106,15 @@ private:
     void leaveUntouched(const QString &problem);
     void removeStaleTemporaryFiles();
     void changed();
+    // The file's contents: indented where that is within the bound, else
+    // compact; nullopt when even the compact form is larger.
+    std::optional<QByteArray> encoded() const;
+    // The bound as the messages give it ("64 MB").
+    QString boundText() const;
 
     QJsonObject m_values;
     QString m_filePath;
+    qint64 m_maxFileSize = kMaxFileSize;
     bool m_persistent = true; // false: changes stay in memory
     bool m_dirty = false;
     bool m_writeScheduled = false;

@@ -7,17 +7,29 @@
 #include "overlay/Pixels.h"
 #include "support/FakePlatformTest.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace tilvane;
 using namespace tilvane::test;
 
 namespace {
+
+// Noon UTC on 5 March 2025, in seconds since 2001; the sheets show the day
+// it is where the machine is (6 March from UTC+12 on).
+constexpr double kCreatedAt = 762868800;
+
+QString createdDay()
+{
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(978307200 + qint64(kCreatedAt), QTimeZone::utc());
+    return QString::number(utc.toLocalTime().date().day());
+}
 
 // What differs between the two sheets, for the typed tests.
 template <typename Sheet> struct Family;
@@ -37,7 +49,7 @@ template <> struct Family<SwitcherThemesListView>
         r.textSize = 64;
         r.labelPositionRaw = "topLeft";
         r.defaultDisplayModeRaw = "frames";
-        r.createdAt = 762868800;
+        r.createdAt = kCreatedAt;
         return r;
     }
 };
@@ -57,7 +69,7 @@ template <> struct Family<MoveResizeThemesListView>
         r.cornerRadius = 10;
         r.selectionBorderWidth = 3;
         r.snapTargetBorderWidth = 3;
-        r.createdAt = 762868800;
+        r.createdAt = kCreatedAt;
         return r;
     }
 };
@@ -121,7 +133,7 @@ TYPED_TEST(ThemeCardSheetTest, CountTextAndRows)
     EXPECT_FALSE(sheet.isShowingEmptyState());
     EXPECT_EQ(sheet.countLabel()->text(), "2 themes");
     EXPECT_EQ(this->shownNames(sheet), QStringList({"A", "B"}));
-    EXPECT_EQ(sheet.rows()[0]->createdLabel()->text(), "Created Mar 5, 2025");
+    EXPECT_EQ(sheet.rows()[0]->createdLabel()->text(), "Created Mar " + createdDay() + ", 2025");
     EXPECT_EQ(sheet.rows()[0]->thumbnail()->size(), QSize(100, 80));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 
@@ -12,10 +13,30 @@
 
 namespace tilvane::test {
 
-// The widget as it draws itself, unpremultiplied, for colour probes.
+// Whether Qt gives the widget an opaque surface to paint on: an opaque
+// window's translucent colours come out there as over black.
+inline bool paintsOpaque(const QWidget &widget)
+{
+    if (widget.testAttribute(Qt::WA_OpaquePaintEvent))
+        return true;
+    if (widget.autoFillBackground() && widget.palette().brush(widget.backgroundRole()).isOpaque())
+        return true;
+    return widget.isWindow() && !widget.testAttribute(Qt::WA_NoSystemBackground) &&
+           widget.palette().brush(QPalette::Window).isOpaque();
+}
+
+// The widget as it draws itself, unpremultiplied, for colour probes, as
+// QWidget::grab() makes it but with one pixel per point whatever the
+// screen's scale (QT_SCALE_FACTOR, QT_FONT_DPI), which the probes assume.
 inline QImage rendered(QWidget &widget)
 {
-    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const bool opaque = paintsOpaque(widget);
+    QImage image(widget.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (!opaque)
+        image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // `top` drawn over `bottom` (source-over), both unpremultiplied.

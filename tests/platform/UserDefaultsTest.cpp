@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -332,6 +333,120 @@ TEST(UserDefaults, FailedWriteSaysWhyAndKeepsTheChangeForTheNextWrite)
     UserDefaults again(path);
     EXPECT_EQ(again.integerForKey("old"), 1);
     EXPECT_EQ(again.string("big")->size(), 1000);
+}
+
+// Indentation grows with depth: 20 arrays nested 1,000 deep are a 40 KB
+// file that would be 80 MB indented, which the next start would refuse.
+TEST(UserDefaults, DeeplyNestedFileIsWrittenSoThatTheNextStartReadsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    const QByteArray nested = QByteArray(1000, '[') + QByteArray(1000, ']');
+    QByteArray file = R"({"k": "v")";
+    for (int i = 0; i < 20; ++i)
+        file += ", \"nested" + QByteArray::number(i) + "\": " + nested;
+    file += "}";
+    writeFile(path, file);
+    ASSERT_LT(file.size(), 41000);
+    test::LogCapture log;
+    QJsonObject read;
+    {
+        UserDefaults d(path);
+        ASSERT_EQ(d.keys().size(), 21);
+        for (const QString &key : d.keys())
+            read.insert(key, *d.object(key));
+        d.setString("k", "w");
+        EXPECT_TRUE(d.synchronize());
+    }
+    EXPECT_LE(QFileInfo(path).size(), UserDefaults::kMaxFileSize);
+    UserDefaults again(path);
+    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
+    read.insert("k", "w");
+    QJsonObject readAgain;
+    for (const QString &key : again.keys())
+        readAgain.insert(key, *again.object(key));
+    EXPECT_EQ(readAgain, read);
+}
+
+// The file is indented where that fits the bound and compact where only
+// that does; the next start reads either.
+struct WrittenFormCase
+{
+    const char *name;
+    // The bound, from the sizes of the two forms of the store.
+    qint64 (*bound)(qint64 indented, qint64 compact);
+    QJsonDocument::JsonFormat expected;
+};
+
+class SettingsFileForm : public ::testing::TestWithParam<WrittenFormCase>
+{
+};
+
+TEST_P(SettingsFileForm, IsTheIndentedOneWhereItFitsTheBound)
+{
+    // Every kind of container, empty ones too, at several depths.
+    const QJsonObject values{{"k", "v"},
+                             {"list", QJsonArray{1, QJsonArray{}, QJsonArray{QJsonArray{"x"}}, QJsonObject{}}},
+                             {"members", QJsonObject{{"a", QJsonObject{{"b", QJsonArray{true, 2.5}}}}, {"c", "d"}}}};
+    const QJsonDocument document(values);
+    const qint64 bound = GetParam().bound(document.toJson(QJsonDocument::Indented).size(),
+                                          document.toJson(QJsonDocument::Compact).size());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    test::LogCapture log;
+    {
+        UserDefaults d(path, bound);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            d.set(it.key(), it.value());
+        EXPECT_TRUE(d.synchronize());
+    }
+    EXPECT_EQ(contents(path), document.toJson(GetParam().expected));
+    UserDefaults again(path, bound);
+    EXPECT_EQ(again.dictionary("members"), values["members"].toObject());
+    EXPECT_EQ(again.array("list"), values["list"].toArray());
+    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, SettingsFileForm,
+    ::testing::Values(
+        WrittenFormCase{"IndentedFitsExactly", [](qint64 indented, qint64) { return indented; },
+                        QJsonDocument::Indented},
+        WrittenFormCase{"IndentedOneByteOver", [](qint64 indented, qint64) { return indented - 1; },
+                        QJsonDocument::Compact},
+        WrittenFormCase{"CompactFitsExactly", [](qint64, qint64 compact) { return compact; },
+                        QJsonDocument::Compact}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A store that is too large even compact is not written: the last file
+// stays, as for a full disk, and the change waits for the next write.
+TEST(UserDefaults, StoreTooLargeEvenCompactKeepsTheLastFileAndTheChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    writeFile(path, R"({"old": 1})");
+    constexpr qint64 bound = 4 * 1024;
+    test::LogCapture log;
+    UserDefaults d(path, bound);
+    d.setString("kept", "z");
+    d.setString("big", QString(bound, u'x'));
+    EXPECT_FALSE(d.synchronize());
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_EQ(log.lines[0], "Could not write settings file " + path +
+                                ": it would be larger than 4 KB, so the file is left as it was; the change is kept "
+                                "for the next write.");
+    EXPECT_EQ(contents(path), QByteArray(R"({"old": 1})"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.json"}); // no copy left behind
+    EXPECT_EQ(d.string("big")->size(), bound);
+
+    // The next change that makes it fit writes the earlier ones with it.
+    d.setString("big", QString(bound / 2, u'y'));
+    EXPECT_TRUE(d.synchronize());
+    EXPECT_EQ(log.lines.size(), 1);
+    UserDefaults again(path, bound);
+    EXPECT_EQ(again.integerForKey("old"), 1);
+    EXPECT_EQ(again.string("kept").value(), "z");
+    EXPECT_EQ(again.string("big")->size(), bound / 2);
 }
 
 TEST(UserDefaults, StaleTemporaryCopiesAreRemovedAtStart)

@@ -12,7 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -297,7 +297,14 @@ TEST_F(ShortcutPaneTest, ShortcutBoxesShareOneFrameAndDrawTheirGlyphsAtFullSize)
     const QFont box = ShortcutRowView::boxFont(sample->font());
     const QFont symbols = ShortcutRowView::symbolFont(sample->font());
     EXPECT_NEAR(box.pointSizeF(), sample->font().pointSizeF() * 10.0 / 13.0, 0.01);
-    EXPECT_TRUE(QFontInfo(box).fixedPitch());
+    // The system's fixed-width font, whose letters and digits share one
+    // advance. (Whether the font reports itself as fixed pitch differs
+    // between font packages: Noto Sans Mono does not.)
+    EXPECT_EQ(box.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    const QFontMetricsF advances(box);
+    EXPECT_GT(advances.horizontalAdvance(u'i'), 0);
+    EXPECT_EQ(advances.horizontalAdvance(u'W'), advances.horizontalAdvance(u'i'));
+    EXPECT_EQ(advances.horizontalAdvance(u'0'), advances.horizontalAdvance(u'i'));
     EXPECT_NEAR(symbols.pointSizeF(), box.pointSizeF(), 0.01);
     EXPECT_EQ(sample->shortcutBox()->font(), box);
     const QFontMetricsF letters(box);
