@@ -110,6 +110,8 @@ LayoutsPreferencesViewController::~LayoutsPreferencesViewController()
     // they go (a digit field losing focus) may reach this pane any more.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+    for (LayoutTableView *table : {m_availableTable, m_selectedTable})
+        table->setRowViewProvider({});
 }
 
 QTableView *LayoutsPreferencesViewController::availableTable() const
@@ -248,6 +250,8 @@ void LayoutsPreferencesViewController::configureTable(LayoutTableView *table,
                                                       LayoutsTableModel *model)
 {
     table->setModel(model);
+    table->setRowViewProvider(
+        [this, table](int row, QWidget *reusable) { return rowView(table, row, reusable); });
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setAlternatingRowColors(false);
@@ -437,22 +441,29 @@ void LayoutsPreferencesViewController::reloadData(LayoutTableView *table)
     const bool wasReloading = std::exchange(m_reloading, true);
     const auto restore = qScopeGuard([this, wasReloading] { m_reloading = wasReloading; });
     model->reload();
-    const bool isSelectedTable = table == m_selectedTable;
-    const QJsonObject bindings = isSelectedTable ? storedLayoutShortcuts() : QJsonObject();
     const int rows = numberOfRows(table);
     for (int row = 0; row < rows; ++row) {
-        table->setRowHeight(row, heightOfRow(table, row));
-        const QModelIndex index = model->index(row, 0);
-        QWidget *reusable = table->indexWidget(index);
-        QWidget *view = viewForRow(table, row, reusable);
-        if (auto *cell = qobject_cast<LayoutCellView *>(view)) {
-            const LayoutSummary &layout =
-                isSelectedTable ? m_selected.at(row) : m_availableRows.at(row).layout;
-            fillLayoutCell(cell, layout, isSelectedTable, bindings);
-        }
-        if (view != reusable)
-            table->setIndexWidget(index, view);
+        const int height = heightOfRow(table, row);
+        if (table->rowHeight(row) != height)
+            table->setRowHeight(row, height);
     }
+    table->reloadRowViews();
+}
+
+QWidget *LayoutsPreferencesViewController::rowView(LayoutTableView *table, int row,
+                                                   QWidget *reusable)
+{
+    if (row < 0 || row >= numberOfRows(table))
+        return nullptr;
+    QWidget *view = viewForRow(table, row, reusable);
+    if (auto *cell = qobject_cast<LayoutCellView *>(view)) {
+        const bool isSelectedTable = table == m_selectedTable;
+        const LayoutSummary &layout =
+            isSelectedTable ? m_selected.at(row) : m_availableRows.at(row).layout;
+        fillLayoutCell(cell, layout, isSelectedTable,
+                       isSelectedTable ? storedLayoutShortcuts() : QJsonObject());
+    }
+    return view;
 }
 
 QWidget *LayoutsPreferencesViewController::viewForRow(LayoutTableView *table, int row,
