@@ -283,8 +283,9 @@ void LayoutsPreferencesViewController::viewDidLoad()
     m_available = m_layoutsManager->layoutSummaries();
     rebuildAvailableRows();
     loadSelected();
+    const QSet<LayoutSummary> available(m_available.cbegin(), m_available.cend());
     m_selected.removeIf(
-        [this](const LayoutSummary &layout) { return !m_available.contains(layout); });
+        [&available](const LayoutSummary &layout) { return !available.contains(layout); });
     reloadData(m_availableTable);
     reloadData(m_selectedTable);
     updateButtons();
@@ -407,25 +408,36 @@ bool LayoutsPreferencesViewController::acceptDrop(const QTableView *table, const
         const std::optional<qint64> index = LayoutRowPasteboard::rowIndex(item);
         // Only another drag source could name a row that is not there, or one
         // row twice; such items are skipped.
-        if (index && *index >= 0 && *index < m_selected.size() && !indexes.contains(*index))
+        if (index && *index >= 0 && *index < m_selected.size())
             indexes.append(*index);
     }
     std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     if (indexes.isEmpty())
         return false;
 
+    // The moved rows in ascending order and the others in theirs, in one
+    // pass; every moved row above the target row lowers it by one.
     QList<LayoutSummary> moved;
-    for (qint64 index : std::as_const(indexes))
-        moved.append(m_selected.at(index));
+    QList<LayoutSummary> others;
+    moved.reserve(indexes.size());
+    others.reserve(m_selected.size() - indexes.size());
     qint64 target = row;
-    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
-        m_selected.removeAt(*it);
-        if (*it < target)
-            --target;
+    auto next = indexes.cbegin();
+    for (qsizetype i = 0; i < m_selected.size(); ++i) {
+        if (next != indexes.cend() && *next == i) {
+            moved.append(m_selected.at(i));
+            if (i < row)
+                --target;
+            ++next;
+        } else {
+            others.append(m_selected.at(i));
+        }
     }
-    target = std::clamp<qint64>(target, 0, m_selected.size());
-    for (qsizetype i = 0; i < moved.size(); ++i)
-        m_selected.insert(target + i, moved.at(i));
+    target = std::clamp<qint64>(target, 0, others.size());
+    m_selected = others.first(target);
+    m_selected.append(moved);
+    m_selected.append(others.sliced(target));
 
     persistSelection();
     reloadData(m_selectedTable);
@@ -660,11 +672,20 @@ void LayoutsPreferencesViewController::removeSelected()
     QList<int> rows = selectedRowNumbers(m_selectedTable);
     if (rows.isEmpty())
         return;
-    QStringList removedIDs;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        if (*it >= 0 && *it < m_selected.size())
-            removedIDs.append(m_selected.takeAt(*it).id);
+    // One pass over the list, however many rows go.
+    QSet<QString> removedIDs;
+    QList<LayoutSummary> kept;
+    kept.reserve(m_selected.size());
+    auto removed = rows.cbegin();
+    for (qsizetype i = 0; i < m_selected.size(); ++i) {
+        while (removed != rows.cend() && *removed < i)
+            ++removed;
+        if (removed != rows.cend() && *removed == i)
+            removedIDs.insert(m_selected.at(i).id);
+        else
+            kept.append(m_selected.at(i));
     }
+    m_selected = std::move(kept);
     QJsonObject bindings = storedLayoutShortcuts();
     for (const QString &id : std::as_const(removedIDs))
         bindings.remove(id);
