@@ -459,6 +459,9 @@ void LayoutsPreferencesViewController::reloadData(LayoutTableView *table)
         if (table->rowHeight(row) != height)
             table->setRowHeight(row, height);
     }
+    // The rows filled now share one reading of the digits.
+    const std::optional<QJsonObject> wasRead = std::exchange(m_reloadBindings, storedLayoutShortcuts());
+    const auto forget = qScopeGuard([this, wasRead] { m_reloadBindings = wasRead; });
     table->reloadRowViews();
 }
 
@@ -472,8 +475,10 @@ QWidget *LayoutsPreferencesViewController::rowView(LayoutTableView *table, int r
         const bool isSelectedTable = table == m_selectedTable;
         const LayoutSummary &layout =
             isSelectedTable ? m_selected.at(row) : m_availableRows.at(row).layout;
-        fillLayoutCell(cell, layout, isSelectedTable,
-                       isSelectedTable ? storedLayoutShortcuts() : QJsonObject());
+        QJsonObject bindings;
+        if (isSelectedTable)
+            bindings = m_reloadBindings ? *m_reloadBindings : storedLayoutShortcuts();
+        fillLayoutCell(cell, layout, isSelectedTable, bindings);
     }
     return view;
 }

@@ -176,6 +176,9 @@ private:
     quint64 m_flashCount = 0;
     // Set while a table's rows are being filled.
     bool m_reloading = false;
+    // The digits as read for the rows being filled by reloadData(); rows
+    // that come into view later read them afresh.
+    std::optional<QJsonObject> m_reloadBindings;
     // Draws the thumbnails; emptied and waited for before the manager goes.
     QThreadPool m_thumbnailPool;
 };
