@@ -48,15 +48,22 @@ std::pair<int, int> LayoutTableView::rowsNearView() const
         const QScreen *screen = this->screen();
         page = std::max(page, screen ? screen->availableGeometry().height() : fallbackPageHeight);
     }
-    if (rows <= 0 || page <= 0)
+    const QHeaderView *header = verticalHeader();
+    const int length = header->length();
+    if (rows <= 0 || page <= 0 || length <= 0)
         return {0, -1};
-    // A view's height above and below stays built, so that scrolling by a
-    // page shows rows that are already there.
-    const int first = rowAt(std::max(-page, -verticalHeader()->offset()));
-    if (first < 0)
+    // The view where the scroll bar puts it once it has caught up with the
+    // rows (it is left past the end for a moment when rows go); a view's
+    // height above and below stays built, so that scrolling by a page shows
+    // rows that are already there. In the rows' own coordinates:
+    const int offset = std::clamp(header->offset(), 0, std::max(0, length - page));
+    const int top = std::max(0, offset - page);
+    const int bottom = std::min(length, offset + 2 * page) - 1;
+    const int first = header->logicalIndexAt(top - header->offset());
+    const int last = header->logicalIndexAt(bottom - header->offset());
+    if (first < 0 || last < 0)
         return {0, -1};
-    const int last = rowAt(2 * page - 1);
-    return {first, last < 0 ? rows - 1 : last};
+    return {first, last};
 }
 
 void LayoutTableView::updateRowViews(bool refill)

@@ -1100,6 +1100,65 @@ TEST_F(LayoutsPaneTest, ALongSelectionKeepsItsBehaviours)
     EXPECT_TRUE(table->viewport()->findChildren<LayoutCellView *>().isEmpty());
 }
 
+TEST_F(LayoutsPaneTest, ARowBeingEditedKeepsItsFieldWhenScrolledAway)
+{
+    QStringList stored(200, QStringLiteral("halves"));
+    stored[0] = QStringLiteral("full");
+    storeSelection(stored);
+    auto pane = makePane(true);
+    QTableView *table = pane->selectedTable();
+    ASSERT_NE(cellAt(table, 0), nullptr);
+    QLineEdit *field = cellAt(table, 0)->digitField();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, "5");
+
+    table->scrollToBottom();
+    drainEvents();
+    ASSERT_NE(cellAt(table, 199), nullptr);
+    ASSERT_NE(cellAt(table, 0), nullptr);
+    EXPECT_EQ(cellAt(table, 0)->digitField(), field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_TRUE(posts.isEmpty());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(storedShortcuts(), QJsonObject({{"full", "5"}}));
+
+    // Once the focus has left it, the row goes with the next scroll.
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    table->scrollTo(table->model()->index(150, 0));
+    drainEvents();
+    EXPECT_EQ(cellAt(table, 0), nullptr);
+    EXPECT_LE(builtRows(table).size(), threeViewsOfRows(table, Pane::layoutRowHeight));
+    EXPECT_EQ(storedShortcuts(), QJsonObject({{"full", "5"}}));
+}
+
+TEST_F(LayoutsPaneTest, RemovingTheLastRowsWhileScrolledThereShowsTheRowsAbove)
+{
+    QStringList stored(100, QStringLiteral("halves"));
+    stored += QStringList(100, QStringLiteral("thirds"));
+    storeSelection(stored);
+    auto pane = makePane(true);
+    QTableView *table = pane->selectedTable();
+    table->scrollToBottom();
+    drainEvents();
+    QItemSelection rows(table->model()->index(100, 0), table->model()->index(199, 0));
+    table->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
+    pane->removeButton()->click();
+    drainEvents();
+
+    ASSERT_EQ(table->model()->rowCount(), 100);
+    const QModelIndex last = table->model()->index(99, 0);
+    LayoutCellView *cell = cellAt(table, 99);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->name(), "Halves");
+    EXPECT_TRUE(cell->isVisible());
+    EXPECT_EQ(cell->geometry(), table->visualRect(last));
+    EXPECT_TRUE(table->viewport()->rect().contains(cell->geometry()));
+    EXPECT_LE(builtRows(table).size(), threeViewsOfRows(table, Pane::layoutRowHeight));
+}
+
 // MARK: Thumbnails
 
 class RectsProvider final : public LayoutFramesProviding
