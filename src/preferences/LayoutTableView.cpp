@@ -27,17 +27,6 @@ void LayoutTableView::reloadRowViews()
     updateRowViews(true);
 }
 
-QList<int> LayoutTableView::builtRows() const
-{
-    QList<int> rows;
-    for (const QPersistentModelIndex &index : m_built) {
-        if (index.isValid() && indexWidget(index))
-            rows.append(index.row());
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 std::pair<int, int> LayoutTableView::rowsNearView() const
 {
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
@@ -93,17 +82,14 @@ void LayoutTableView::updateRowViews(bool refill)
             // The row being edited keeps its widget wherever it is scrolled.
             const bool holdsFocus = focus && (widget == focus || widget->isAncestorOf(focus));
             if ((row < first || row > last) && !holdsFocus) {
-                const QPointer<QWidget> dropped(widget);
                 widget->hide();
-                setIndexWidget(index, nullptr);
-                if (dropped)
-                    dropped->deleteLater();
+                dropRowView(index, widget, nullptr);
                 continue;
             }
             if (refilling) {
                 QWidget *view = m_provider(row, widget);
                 if (view != widget)
-                    setIndexWidget(index, view);
+                    dropRowView(index, widget, view);
                 if (!view)
                     continue;
             }
@@ -122,6 +108,16 @@ void LayoutTableView::updateRowViews(bool refill)
         }
     } while (m_updatePending);
     m_updatingRows = false;
+}
+
+void LayoutTableView::dropRowView(const QModelIndex &index, QWidget *widget, QWidget *replacement)
+{
+    const QPointer<QWidget> dropped(widget);
+    setIndexWidget(index, replacement);
+    // Gone once control is back in the event loop: the widget may be what
+    // asked for the change.
+    if (dropped)
+        dropped->deleteLater();
 }
 
 void LayoutTableView::updateGeometries()

@@ -4,6 +4,7 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 #include <functional>
+#include <utility>
 
 namespace tilvane {
 
@@ -29,8 +30,6 @@ public:
     // Asks again for the widget of every row near the view, so that each
     // shows what its row holds now, and drops the widgets of rows gone far.
     void reloadRowViews();
-    // The rows that have a widget now, ascending.
-    QList<int> builtRows() const;
 
 protected:
     void updateGeometries() override;
@@ -45,6 +44,9 @@ private:
     void updateRowViews(bool refill);
     // The first and last row near the view; first > last when there is none.
     std::pair<int, int> rowsNearView() const;
+    // Takes `widget` off the row of `index`, putting `replacement` (or
+    // nothing) there, and deletes it.
+    void dropRowView(const QModelIndex &index, QWidget *widget, QWidget *replacement);
 
     RowViewProvider m_provider;
     // The rows that have a widget made by the provider.

@@ -460,7 +460,8 @@ void LayoutsPreferencesViewController::reloadData(LayoutTableView *table)
             table->setRowHeight(row, height);
     }
     // The rows filled now share one reading of the digits.
-    const std::optional<QJsonObject> wasRead = std::exchange(m_reloadBindings, storedLayoutShortcuts());
+    const std::optional<QJsonObject> wasRead =
+        std::exchange(m_reloadBindings, storedLayoutShortcuts());
     const auto forget = qScopeGuard([this, wasRead] { m_reloadBindings = wasRead; });
     table->reloadRowViews();
 }

@@ -1039,10 +1039,10 @@ TEST_P(LayoutsPaneLongListTest, BuildsOnlyTheRowsNearTheView)
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, LayoutsPaneLongListTest,
-    ::testing::Values(LongListCase{"Selected", 0, 100000, true, {"Halves", "Halves"},
-                                   {"Thirds", "Full"}},
-                      LongListCase{"Available", 2000, 0, false, {"1 Window", "Layout 0"},
-                                   {"Layout 1998", "Layout 1999"}}),
+    ::testing::Values(
+        LongListCase{"Selected", 0, 100000, true, {"Halves", "Halves"}, {"Thirds", "Full"}},
+        LongListCase{
+            "Available", 2000, 0, false, {"1 Window", "Layout 0"}, {"Layout 1998", "Layout 1999"}}),
     [](const ::testing::TestParamInfo<LongListCase> &info) { return info.param.name; });
 
 // Selection, the keyboard, digits, drops and removal over 100,000 entries.
