@@ -110,6 +110,8 @@ LayoutsPreferencesViewController::~LayoutsPreferencesViewController()
     // they go (a digit field losing focus) may reach this pane any more.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+    for (LayoutTableView *table : {m_availableTable, m_selectedTable})
+        table->setRowViewProvider({});
 }
 
 QTableView *LayoutsPreferencesViewController::availableTable() const
@@ -248,6 +250,8 @@ void LayoutsPreferencesViewController::configureTable(LayoutTableView *table,
                                                       LayoutsTableModel *model)
 {
     table->setModel(model);
+    table->setRowViewProvider(
+        [this, table](int row, QWidget *reusable) { return rowView(table, row, reusable); });
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setAlternatingRowColors(false);
@@ -279,8 +283,9 @@ void LayoutsPreferencesViewController::viewDidLoad()
     m_available = m_layoutsManager->layoutSummaries();
     rebuildAvailableRows();
     loadSelected();
+    const QSet<LayoutSummary> available(m_available.cbegin(), m_available.cend());
     m_selected.removeIf(
-        [this](const LayoutSummary &layout) { return !m_available.contains(layout); });
+        [&available](const LayoutSummary &layout) { return !available.contains(layout); });
     reloadData(m_availableTable);
     reloadData(m_selectedTable);
     updateButtons();
@@ -403,25 +408,36 @@ bool LayoutsPreferencesViewController::acceptDrop(const QTableView *table, const
         const std::optional<qint64> index = LayoutRowPasteboard::rowIndex(item);
         // Only another drag source could name a row that is not there, or one
         // row twice; such items are skipped.
-        if (index && *index >= 0 && *index < m_selected.size() && !indexes.contains(*index))
+        if (index && *index >= 0 && *index < m_selected.size())
             indexes.append(*index);
     }
     std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     if (indexes.isEmpty())
         return false;
 
+    // The moved rows in ascending order and the others in theirs, in one
+    // pass; every moved row above the target row lowers it by one.
     QList<LayoutSummary> moved;
-    for (qint64 index : std::as_const(indexes))
-        moved.append(m_selected.at(index));
+    QList<LayoutSummary> others;
+    moved.reserve(indexes.size());
+    others.reserve(m_selected.size() - indexes.size());
     qint64 target = row;
-    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) {
-        m_selected.removeAt(*it);
-        if (*it < target)
-            --target;
+    auto next = indexes.cbegin();
+    for (qsizetype i = 0; i < m_selected.size(); ++i) {
+        if (next != indexes.cend() && *next == i) {
+            moved.append(m_selected.at(i));
+            if (i < row)
+                --target;
+            ++next;
+        } else {
+            others.append(m_selected.at(i));
+        }
     }
-    target = std::clamp<qint64>(target, 0, m_selected.size());
-    for (qsizetype i = 0; i < moved.size(); ++i)
-        m_selected.insert(target + i, moved.at(i));
+    target = std::clamp<qint64>(target, 0, others.size());
+    m_selected = others.first(target);
+    m_selected.append(moved);
+    m_selected.append(others.sliced(target));
 
     persistSelection();
     reloadData(m_selectedTable);
@@ -437,22 +453,35 @@ void LayoutsPreferencesViewController::reloadData(LayoutTableView *table)
     const bool wasReloading = std::exchange(m_reloading, true);
     const auto restore = qScopeGuard([this, wasReloading] { m_reloading = wasReloading; });
     model->reload();
-    const bool isSelectedTable = table == m_selectedTable;
-    const QJsonObject bindings = isSelectedTable ? storedLayoutShortcuts() : QJsonObject();
     const int rows = numberOfRows(table);
     for (int row = 0; row < rows; ++row) {
-        table->setRowHeight(row, heightOfRow(table, row));
-        const QModelIndex index = model->index(row, 0);
-        QWidget *reusable = table->indexWidget(index);
-        QWidget *view = viewForRow(table, row, reusable);
-        if (auto *cell = qobject_cast<LayoutCellView *>(view)) {
-            const LayoutSummary &layout =
-                isSelectedTable ? m_selected.at(row) : m_availableRows.at(row).layout;
-            fillLayoutCell(cell, layout, isSelectedTable, bindings);
-        }
-        if (view != reusable)
-            table->setIndexWidget(index, view);
+        const int height = heightOfRow(table, row);
+        if (table->rowHeight(row) != height)
+            table->setRowHeight(row, height);
     }
+    // The rows filled now share one reading of the digits.
+    const std::optional<QJsonObject> wasRead =
+        std::exchange(m_reloadBindings, storedLayoutShortcuts());
+    const auto forget = qScopeGuard([this, wasRead] { m_reloadBindings = wasRead; });
+    table->reloadRowViews();
+}
+
+QWidget *LayoutsPreferencesViewController::rowView(LayoutTableView *table, int row,
+                                                   QWidget *reusable)
+{
+    if (row < 0 || row >= numberOfRows(table))
+        return nullptr;
+    QWidget *view = viewForRow(table, row, reusable);
+    if (auto *cell = qobject_cast<LayoutCellView *>(view)) {
+        const bool isSelectedTable = table == m_selectedTable;
+        const LayoutSummary &layout =
+            isSelectedTable ? m_selected.at(row) : m_availableRows.at(row).layout;
+        QJsonObject bindings;
+        if (isSelectedTable)
+            bindings = m_reloadBindings ? *m_reloadBindings : storedLayoutShortcuts();
+        fillLayoutCell(cell, layout, isSelectedTable, bindings);
+    }
+    return view;
 }
 
 QWidget *LayoutsPreferencesViewController::viewForRow(LayoutTableView *table, int row,
@@ -649,11 +678,20 @@ void LayoutsPreferencesViewController::removeSelected()
     QList<int> rows = selectedRowNumbers(m_selectedTable);
     if (rows.isEmpty())
         return;
-    QStringList removedIDs;
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-        if (*it >= 0 && *it < m_selected.size())
-            removedIDs.append(m_selected.takeAt(*it).id);
+    // One pass over the list, however many rows go.
+    QSet<QString> removedIDs;
+    QList<LayoutSummary> kept;
+    kept.reserve(m_selected.size());
+    auto removed = rows.cbegin();
+    for (qsizetype i = 0; i < m_selected.size(); ++i) {
+        while (removed != rows.cend() && *removed < i)
+            ++removed;
+        if (removed != rows.cend() && *removed == i)
+            removedIDs.insert(m_selected.at(i).id);
+        else
+            kept.append(m_selected.at(i));
     }
+    m_selected = std::move(kept);
     QJsonObject bindings = storedLayoutShortcuts();
     for (const QString &id : std::as_const(removedIDs))
         bindings.remove(id);

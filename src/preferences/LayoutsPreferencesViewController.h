@@ -132,8 +132,13 @@ private:
     void removeSelected();
     void flash(QWidget *view);
 
-    // Re-asks the table for every row: row count, heights and filled cells.
+    // Re-asks the table for every row: row count, heights and the filled
+    // cells of the rows near the view (the others get theirs when they come
+    // into it).
     void reloadData(LayoutTableView *table);
+    // The filled view of a row, `reusable` itself when it fits; null for a
+    // row that the table does not hold.
+    QWidget *rowView(LayoutTableView *table, int row, QWidget *reusable);
     QWidget *viewForRow(LayoutTableView *table, int row, QWidget *reusable);
     QWidget *sectionHeaderView(const QString &title, QWidget *reusable);
     LayoutCellView *makeLayoutCell(const QString &identifier, bool showsDigitField);
@@ -171,6 +176,9 @@ private:
     quint64 m_flashCount = 0;
     // Set while a table's rows are being filled.
     bool m_reloading = false;
+    // The digits as read for the rows being filled by reloadData(); rows
+    // that come into view later read them afresh.
+    std::optional<QJsonObject> m_reloadBindings;
     // Draws the thumbnails; emptied and waited for before the manager goes.
     QThreadPool m_thumbnailPool;
 };

@@ -22,11 +22,13 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -904,6 +906,257 @@ TEST_F(LayoutsPaneTest, ADigitBeingTypedInARowThatGoesAwayIsKept)
     EXPECT_EQ(storedShortcuts(), QJsonObject({{"thirds", "5"}}));
     EXPECT_EQ(digitField(*pane, "thirds")->text(), "5");
     EXPECT_EQ(digitField(*pane, "halves")->text(), "");
+}
+
+// MARK: Long lists
+
+// The rows that have a widget now.
+QList<int> builtRows(const QTableView *table)
+{
+    QList<int> rows;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (table->indexWidget(table->model()->index(row, 0)))
+            rows.append(row);
+    }
+    return rows;
+}
+
+// The most rows a table may keep built: those of three views (the view and one
+// view's height above and below), a view counting as tall as its screen until
+// it is shown, each row as short as `rowHeight`.
+int threeViewsOfRows(const QTableView *table, int rowHeight)
+{
+    const int page =
+        std::max(table->viewport()->height(), table->screen()->availableGeometry().height());
+    return 3 * (page / rowHeight + 2);
+}
+
+struct LongListCase
+{
+    const char *name;
+    // Layouts of one window each in the resource; none: the usual test resource.
+    int resourceLayouts;
+    // Entries of the stored selection: all "halves" but the last two.
+    int selectionLength;
+    bool selectedTable;
+    QStringList firstTitles;
+    QStringList lastTitles;
+};
+
+void PrintTo(const LongListCase &param, std::ostream *out)
+{
+    *out << param.name;
+}
+
+class LayoutsPaneLongListTest : public LayoutsPaneTest,
+                                public ::testing::WithParamInterface<LongListCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam().resourceLayouts > 0) {
+            QJsonArray layouts;
+            for (int i = 0; i < GetParam().resourceLayouts; ++i)
+                layouts.append(layout(QStringLiteral("l%1").arg(i),
+                                      QStringLiteral("Layout %1").arg(i), {window(0, 0, 1, 1)}));
+            writeResource(layouts);
+        }
+        if (GetParam().selectionLength > 0) {
+            QStringList selection(GetParam().selectionLength - 2, QStringLiteral("halves"));
+            selection << QStringLiteral("thirds") << QStringLiteral("full");
+            storeSelection(selection);
+        }
+    }
+    QTableView *table(const Pane &pane) const
+    {
+        return GetParam().selectedTable ? pane.selectedTable() : pane.availableTable();
+    }
+    int shortestRow() const
+    {
+        return GetParam().selectedTable ? Pane::layoutRowHeight : Pane::sectionHeaderRowHeight;
+    }
+    // The titles of the widgets of `rows`, checked to sit on their rows.
+    static QStringList shownTitles(QTableView *view, const QList<int> &rows)
+    {
+        QStringList out;
+        for (int row : rows) {
+            const QModelIndex index = view->model()->index(row, 0);
+            QWidget *widget = view->indexWidget(index);
+            if (!widget) {
+                out.append(QStringLiteral("(no widget for row %1)").arg(row));
+                continue;
+            }
+            EXPECT_EQ(widget->geometry(), view->visualRect(index)) << row;
+            EXPECT_TRUE(view->viewport()->rect().intersects(widget->geometry())) << row;
+            EXPECT_TRUE(widget->isVisible()) << row;
+            if (auto *cell = qobject_cast<LayoutCellView *>(widget))
+                out.append(cell->name());
+            else if (auto *title = widget->findChild<QLabel *>(QStringLiteral("title")))
+                out.append(title->text());
+        }
+        return out;
+    }
+};
+
+TEST_P(LayoutsPaneLongListTest, BuildsOnlyTheRowsNearTheView)
+{
+    auto pane = makePane();
+    QTableView *view = table(*pane);
+    const int rows = view->model()->rowCount();
+    ASSERT_GT(rows, 1000);
+    // Before it is shown, from the top.
+    QList<int> built = builtRows(view);
+    ASSERT_FALSE(built.isEmpty());
+    EXPECT_EQ(built.first(), 0);
+    EXPECT_LE(built.size(), threeViewsOfRows(view, shortestRow()));
+
+    pane->resize(960, 640);
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    drainEvents();
+    built = builtRows(view);
+    EXPECT_LE(built.size(), threeViewsOfRows(view, shortestRow()));
+    // Rows that left are gone, not just hidden.
+    EXPECT_EQ(view->viewport()->findChildren<LayoutCellView *>(Qt::FindDirectChildrenOnly).size() +
+                  view->viewport()->findChildren<QWidget *>(QStringLiteral("sectionHeader")).size(),
+              built.size());
+    EXPECT_EQ(shownTitles(view, {0, 1}), GetParam().firstTitles);
+
+    view->scrollToBottom();
+    drainEvents();
+    EXPECT_EQ(shownTitles(view, {rows - 2, rows - 1}), GetParam().lastTitles);
+    built = builtRows(view);
+    EXPECT_LE(built.size(), threeViewsOfRows(view, shortestRow()));
+    EXPECT_FALSE(built.contains(0));
+    EXPECT_EQ(built.last(), rows - 1);
+
+    view->scrollToTop();
+    drainEvents();
+    EXPECT_EQ(shownTitles(view, {0, 1}), GetParam().firstTitles);
+    EXPECT_FALSE(builtRows(view).contains(rows - 1));
+    EXPECT_TRUE(posts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LayoutsPaneLongListTest,
+    ::testing::Values(
+        LongListCase{"Selected", 0, 100000, true, {"Halves", "Halves"}, {"Thirds", "Full"}},
+        LongListCase{
+            "Available", 2000, 0, false, {"1 Window", "Layout 0"}, {"Layout 1998", "Layout 1999"}}),
+    [](const ::testing::TestParamInfo<LongListCase> &info) { return info.param.name; });
+
+// Selection, the keyboard, digits, drops and removal over 100,000 entries.
+TEST_F(LayoutsPaneTest, ALongSelectionKeepsItsBehaviours)
+{
+    constexpr int length = 100000;
+    QStringList stored(length - 2, QStringLiteral("halves"));
+    stored << QStringLiteral("thirds") << QStringLiteral("full");
+    storeSelection(stored);
+    auto pane = makePane(true);
+    QTableView *table = pane->selectedTable();
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+
+    QTest::keyClick(table, Qt::Key_End);
+    drainEvents();
+    EXPECT_EQ(selectedRows(table), QList<int>({length - 1}));
+    EXPECT_TRUE(pane->removeButton()->isEnabled());
+    ASSERT_NE(cellAt(table, length - 1), nullptr);
+    EXPECT_TRUE(table->viewport()->rect().contains(cellAt(table, length - 1)->geometry()));
+    QTest::keyClick(table, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRows(table), QList<int>({length - 2, length - 1}));
+
+    // A digit in a row far down is stored, and its field shows it after the reload.
+    typeDigit(*pane, "full", "4");
+    EXPECT_EQ(storedShortcuts(), QJsonObject({{"full", "4"}}));
+    EXPECT_EQ(cellAt(table, length - 1)->digitField()->text(), "4");
+    EXPECT_EQ(cellAt(table, length - 2)->digitField()->text(), "");
+
+    // The last row dragged above the first.
+    const auto data = rowsData({QString::number(length - 1)});
+    ASSERT_TRUE(table->model()->dropMimeData(data.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_EQ(selectedRows(table), QList<int>({0}));
+    QStringList moved = stored;
+    moved.move(length - 1, 0);
+    EXPECT_EQ(storedSelection(), moved);
+    table->scrollToTop();
+    drainEvents();
+    ASSERT_NE(cellAt(table, 0), nullptr);
+    EXPECT_EQ(cellAt(table, 0)->name(), "Full");
+    EXPECT_EQ(cellAt(table, 0)->digitField()->text(), "4");
+    EXPECT_EQ(cellAt(table, 1)->name(), "Halves");
+    EXPECT_LE(builtRows(table).size(), threeViewsOfRows(table, Pane::layoutRowHeight));
+
+    // Every row selected and removed; "full" loses its digit.
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(table->selectionModel()->selectedRows().size(), length);
+    pane->removeButton()->click();
+    EXPECT_TRUE(pane->selected().isEmpty());
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_TRUE(storedSelection().isEmpty());
+    EXPECT_TRUE(storedShortcuts().isEmpty());
+    EXPECT_FALSE(pane->removeButton()->isEnabled());
+    drainEvents();
+    EXPECT_TRUE(table->viewport()->findChildren<LayoutCellView *>().isEmpty());
+}
+
+TEST_F(LayoutsPaneTest, ARowBeingEditedKeepsItsFieldWhenScrolledAway)
+{
+    QStringList stored(200, QStringLiteral("halves"));
+    stored[0] = QStringLiteral("full");
+    storeSelection(stored);
+    auto pane = makePane(true);
+    QTableView *table = pane->selectedTable();
+    ASSERT_NE(cellAt(table, 0), nullptr);
+    QLineEdit *field = cellAt(table, 0)->digitField();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, "5");
+
+    table->scrollToBottom();
+    drainEvents();
+    ASSERT_NE(cellAt(table, 199), nullptr);
+    ASSERT_NE(cellAt(table, 0), nullptr);
+    EXPECT_EQ(cellAt(table, 0)->digitField(), field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_TRUE(posts.isEmpty());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(storedShortcuts(), QJsonObject({{"full", "5"}}));
+
+    // Once the focus has left it, the row goes with the next scroll.
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    table->scrollTo(table->model()->index(150, 0));
+    drainEvents();
+    EXPECT_EQ(cellAt(table, 0), nullptr);
+    EXPECT_LE(builtRows(table).size(), threeViewsOfRows(table, Pane::layoutRowHeight));
+    EXPECT_EQ(storedShortcuts(), QJsonObject({{"full", "5"}}));
+}
+
+TEST_F(LayoutsPaneTest, RemovingTheLastRowsWhileScrolledThereShowsTheRowsAbove)
+{
+    QStringList stored(100, QStringLiteral("halves"));
+    stored += QStringList(100, QStringLiteral("thirds"));
+    storeSelection(stored);
+    auto pane = makePane(true);
+    QTableView *table = pane->selectedTable();
+    table->scrollToBottom();
+    drainEvents();
+    QItemSelection rows(table->model()->index(100, 0), table->model()->index(199, 0));
+    table->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
+    pane->removeButton()->click();
+    drainEvents();
+
+    ASSERT_EQ(table->model()->rowCount(), 100);
+    const QModelIndex last = table->model()->index(99, 0);
+    LayoutCellView *cell = cellAt(table, 99);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->name(), "Halves");
+    EXPECT_TRUE(cell->isVisible());
+    EXPECT_EQ(cell->geometry(), table->visualRect(last));
+    EXPECT_TRUE(table->viewport()->rect().contains(cell->geometry()));
+    EXPECT_LE(builtRows(table).size(), threeViewsOfRows(table, Pane::layoutRowHeight));
 }
 
 // MARK: Thumbnails
