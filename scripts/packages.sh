@@ -76,7 +76,9 @@ tilvane_start_desktop_once() {
     # file: two desktops started at the same moment never share one.
     local numberFile
     numberFile="$(mktemp /tmp/tilvane-display-XXXXXX)"
-    Xvfb -displayfd 3 -screen 0 "${geometry}" -nolisten tcp +extension RANDR 3>"$numberFile" \
+    # -noreset: the server keeps what a client set (the monitors below)
+    # when that client, the only one yet, disconnects.
+    Xvfb -displayfd 3 -screen 0 "${geometry}" -nolisten tcp +extension RANDR -noreset 3>"$numberFile" \
         >/tmp/tilvane-xvfb-$$.log 2>&1 &
     TILVANE_XVFB_PID=$!
     local i n=""
@@ -104,6 +106,18 @@ tilvane_start_desktop_once() {
         echo "Xvfb on DISPLAY=$DISPLAY does not answer; its log:" >&2
         tail -n 15 "/tmp/tilvane-xvfb-$$.log" >&2
         return 1
+    fi
+    # The monitors are there before the window manager starts, as on a
+    # machine with two: it lays out its own panels per monitor.
+    if [ "$monitors" = 2 ]; then
+        local size="${geometry%x*}"
+        local width="${size%x*}" height="${size#*x}"
+        local half=$((width / 2))
+        if ! xrandr --setmonitor "*left" "${half}/254x${height}/286+0+0" screen >/dev/null ||
+            ! xrandr --setmonitor right "${half}/254x${height}/286+${half}+0" none >/dev/null; then
+            echo "cannot split DISPLAY=$DISPLAY into two monitors" >&2
+            return 1
+        fi
     fi
     TILVANE_WM_HOME="$(mktemp -d /tmp/tilvane-wm-XXXXXX)"
     local log="/tmp/tilvane-${wm}-${n}.log"
@@ -157,14 +171,6 @@ tilvane_start_desktop_once() {
         echo "$wm did not start on DISPLAY=$DISPLAY: $why; the end of its log ($log):" >&2
         tail -n 15 "$log" >&2
         return 1
-    fi
-    # The server takes monitors of its only output once a window manager runs.
-    if [ "$monitors" = 2 ]; then
-        local size="${geometry%x*}"
-        local width="${size%x*}" height="${size#*x}"
-        local half=$((width / 2))
-        xrandr --setmonitor "*left" "${half}/254x${height}/286+0+0" screen >/dev/null
-        xrandr --setmonitor right "${half}/254x${height}/286+${half}+0" none >/dev/null
     fi
     # Panels and work areas settle a moment after the window manager announces itself.
     for i in $(seq 1 40); do

@@ -120,6 +120,10 @@ class AppStockClientPlacementTest : public AppWindowManagersTest, public ::testi
 TEST_P(AppStockClientPlacementTest, TheVisibleFrameLandsOnTheCell)
 {
     const StockCase &c = GetParam();
+    // A window that asks for no place goes to the pointer's monitor on some
+    // window managers (fluxbox): the pointer is put on the first one.
+    xcb_warp_pointer(testConnection(), XCB_NONE, root(), 0, 0, 0, 0, 200, 200);
+    syncTestConnection();
     Client &client = start(c.kind);
     const QRect before = visibleFrameOf(client.window);
     startTilvane(selected({"two_side_by_side"}));
@@ -167,22 +171,45 @@ TEST_F(AppWindowManagersTest, TheSwitcherLabelsFocusesAndRestoresAClientWithoutA
     })) << "xlogo was not restored";
 }
 
-// With several monitors, a panel the window manager draws itself shows
-// only in the work area; a full cell on either monitor leaves it free.
-TEST_F(AppWindowManagersTest, AFullCellOnEitherMonitorLeavesTheWindowManagersPanelFree)
+// With several monitors, a panel the window manager draws itself shows in
+// the work area, and as a window of its own on the left monitor: a full
+// cell there leaves it free, and one on the right monitor takes all of it.
+TEST_F(AppWindowManagersTest, AFullCellLeavesTheWindowManagersPanelFreeAndTheOtherMonitorWhole)
 {
     if (monitors().size() < 2)
         GTEST_SKIP() << "runs on two monitors (scripts/with-desktop WM 2)";
-    ASSERT_LT(workArea().bottom(), screenHeight - 1) << windowManager().toStdString() << " shows no panel";
+    const QRect area = workArea();
+    ASSERT_LT(area.bottom(), screenHeight - 1) << windowManager().toStdString() << " shows no panel";
+    const QRect left = monitors().at(0).geometry, right = monitors().at(1).geometry;
+    ASSERT_EQ(left.x(), 0);
+    // The panel: what is mapped in the band below the work area lies on the left monitor.
+    xcb_connection_t *c = testConnection();
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr);
+    ASSERT_TRUE(tree);
+    QRect panel;
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        const xcb_window_t child = xcb_query_tree_children(tree)[i];
+        xcb_get_window_attributes_reply_t *a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr);
+        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, child), nullptr);
+        if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE && g->y > area.bottom())
+            panel |= QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+        std::free(a);
+        std::free(g);
+    }
+    std::free(tree);
+    ASSERT_TRUE(!panel.isEmpty() && left.contains(panel))
+        << windowManager().toStdString() << "'s panel is at " << describe(panel);
+
     Client &client = startClient({"--title", "Full", "--geometry", "400x300+2200+300"});
     startTilvane(selected({"one_full_screen"}));
-    for (const Monitor &monitor : {monitors().at(1), monitors().at(0)}) {
+    for (const QRect &monitor : {right, left}) {
         ASSERT_NO_FATAL_FAILURE(makeActive(client.window));
         ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::O, Super | Shift));
-        if (monitor.geometry.x() == 0) // the overlay follows the window; step it to the left monitor
+        if (monitor == left) // the overlay follows the window; step it to the left monitor
             pressVirtualKey(VirtualKey::LeftArrow);
         pressVirtualKey(VirtualKey::A);
-        EXPECT_TRUE(visibleAt(client.window, QRectF(monitor.geometry & workArea()), 0.5)) << monitor.name.toStdString();
+        EXPECT_TRUE(visibleAt(client.window, QRectF(monitor == left ? left & area : right), 0.5)) << describe(monitor);
         EXPECT_TRUE(waitFor([&] { return tilvaneOverlays().isEmpty(); }));
     }
 }

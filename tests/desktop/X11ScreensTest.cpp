@@ -3,9 +3,14 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Screens.h"
 
+#include <QGuiApplication>
+#include <QRasterWindow>
 #include <QScopeGuard>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <vector>
 
 namespace tilvane::test {
 
@@ -55,10 +60,11 @@ protected:
             out << s.name;
         return out;
     }
-    std::string describe()
+    std::string describe() { return describe(platform().screens()); }
+    static std::string describe(Screens &screens)
     {
         QStringList out;
-        for (const ScreenInfo &s : platform().screens().screens())
+        for (const ScreenInfo &s : screens.screens())
             out << QStringLiteral("%1 %2,%3 %4x%5 visible %6,%7 %8x%9")
                        .arg(s.name)
                        .arg(s.frame.x()).arg(s.frame.y()).arg(s.frame.width()).arg(s.frame.height())
@@ -159,6 +165,114 @@ TEST_F(X11ScreensTest, ThePrimaryMonitorComesFirstAndIsTheOriginOfWindowCoordina
     const auto list = platform().windowList().onScreenWindows();
     ASSERT_FALSE(list.isEmpty());
     EXPECT_EQ(list.first().bounds.topLeft(), QPointF(-half + 10, 20));
+}
+
+// A panel that the window manager draws itself is no client: it shows in
+// the work area, and as a mapped window in the band that the work area
+// leaves along the root's edge. Its inset is taken off the monitor it lies
+// on, and off every monitor along that edge while no such window is seen;
+// our own windows in the band never count. The root's children are followed
+// from their events: the screens cost no request when one changes.
+TEST_F(X11ScreensTest, AWindowManagersPanelReservesOnlyTheMonitorItLiesOn)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "Qt is not on the X server";
+    split(false);
+    const int half = width / 2;
+    constexpr int kPanel = 20;
+    QString error;
+    const std::unique_ptr<X11Connection> x = X11Connection::open(error);
+    ASSERT_TRUE(x) << error.toStdString();
+    X11Screens screens(*x);
+    ASSERT_TRUE(waitFor([&] { return screens.screens().size() == 2; })) << describe(screens);
+    settle(); // the connection's first look at the desktop
+    auto frames = [&] {
+        QList<QRectF> out;
+        for (const ScreenInfo &s : screens.screens())
+            out << s.visibleFrame;
+        return out;
+    };
+    // Requests the connection makes while `work` runs.
+    auto requestsDuring = [&](const std::function<bool()> &work) {
+        const unsigned before = xcb_get_input_focus(x->xcb()).sequence;
+        xcb_discard_reply(x->xcb(), before);
+        const bool done = work();
+        const unsigned after = xcb_get_input_focus(x->xcb()).sequence;
+        xcb_discard_reply(x->xcb(), after);
+        return done ? int(after - before - 1) : -1;
+    };
+    // AppKit coordinates: the bottom rows are those at y 0.
+    const QRectF leftWhole(0, 0, half, height), rightWhole(half, 0, half, height);
+    const QRectF leftInset(0, kPanel, half, height - kPanel), rightInset(half, kPanel, half, height - kPanel);
+
+    // The work area of a window manager with a bottom panel, on every desktop; put back after.
+    xcb_connection_t *c = testConnection();
+    const xcb_atom_t workArea = atom("_NET_WORKAREA");
+    xcb_get_property_reply_t *old =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root(), workArea, XCB_ATOM_CARDINAL, 0, 4096), nullptr);
+    std::vector<quint32> before;
+    if (old && old->format == 32) {
+        const auto *v = static_cast<const quint32 *>(xcb_get_property_value(old));
+        before.assign(v, v + xcb_get_property_value_length(old) / 4);
+    }
+    std::free(old);
+    const auto restore = qScopeGuard([&] {
+        if (before.empty())
+            xcb_delete_property(c, root(), workArea);
+        else
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, root(), workArea, XCB_ATOM_CARDINAL, 32,
+                                quint32(before.size()), before.data());
+        syncTestConnection();
+    });
+    std::vector<quint32> area;
+    for (size_t i = 0; i < std::max<size_t>(before.size() / 4, 1); ++i)
+        area.insert(area.end(), {0, 0, quint32(width), quint32(height - kPanel)});
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root(), workArea, XCB_ATOM_CARDINAL, 32, quint32(area.size()),
+                        area.data());
+    syncTestConnection();
+    // No panel to be seen yet: the inset is taken on both monitors.
+    EXPECT_TRUE(waitFor([&] { return frames() == QList<QRectF>{leftInset, rightInset}; })) << describe(screens);
+
+    const xcb_window_t panel = xcb_generate_id(c);
+    const quint32 overrideRedirect = 1;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, panel, root(), 0, qint16(height - kPanel), quint16(half - 2),
+                      kPanel - 2, 1, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                      &overrideRedirect);
+    const auto destroy = qScopeGuard([&] {
+        xcb_destroy_window(c, panel);
+        syncTestConnection();
+    });
+    xcb_map_window(c, panel);
+    syncTestConnection();
+    EXPECT_EQ(requestsDuring([&] { return waitFor([&] { return frames() == QList<QRectF>{leftInset, rightWhole}; }); }),
+              0)
+        << describe(screens);
+
+    const quint32 toTheRight[] = {quint32(half + 300), quint32(half - 600)};
+    xcb_configure_window(c, panel, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_WIDTH, toTheRight);
+    syncTestConnection();
+    EXPECT_EQ(requestsDuring([&] { return waitFor([&] { return frames() == QList<QRectF>{leftWhole, rightInset}; }); }),
+              0)
+        << describe(screens);
+
+    // One of our own windows in the band of the left monitor is no panel.
+    QRasterWindow own;
+    own.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
+    own.setGeometry(100, height - kPanel, 300, kPanel);
+    own.show();
+    ASSERT_TRUE(waitFor([&] {
+        for (const X11RootChild &child : x->rootChildren())
+            if (child.window == xcb_window_t(own.winId()) && child.mapped)
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(x->isOwnWindow(xcb_window_t(own.winId())));
+    EXPECT_EQ(frames(), (QList<QRectF>{leftWhole, rightInset})) << describe(screens);
+
+    // Hidden, the panel is nowhere to be seen: the inset is taken on both monitors again.
+    xcb_unmap_window(c, panel);
+    syncTestConnection();
+    EXPECT_TRUE(waitFor([&] { return frames() == QList<QRectF>{leftInset, rightInset}; })) << describe(screens);
 }
 
 // The screens are asked for in the middle of an event's work (a key being

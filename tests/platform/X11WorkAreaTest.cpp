@@ -9,6 +9,7 @@ namespace tilvane::test {
 namespace {
 
 using Strut = X11WorkArea::Strut;
+using TopLevel = X11WorkArea::TopLevel;
 
 // A strut along one edge (its width and the members of its start and end).
 Strut edgeStrut(quint32 Strut::*edge, quint32 Strut::*first, quint32 Strut::*last, quint32 width, quint32 start,
@@ -39,6 +40,14 @@ Strut bottomStrut(quint32 height, quint32 start, quint32 end)
 const QRect kLeft(0, 0, 1920, 1080);
 const QRect kRight(1920, 0, 1920, 1080);
 const QSize kTwoWide(3840, 1080);
+// A bottom panel of the window manager's, 20 rows high, and the work area it leaves.
+const QRect kBottomPanelLeft(0, 1060, 1920, 20);
+const QRect kBottomPanelArea(0, 0, 3840, 1060);
+
+TopLevel panel(const QRect &frame)
+{
+    return TopLevel{frame};
+}
 
 } // namespace
 
@@ -51,6 +60,7 @@ struct WorkAreaCase
     std::vector<Strut> struts;
     QList<QRect> monitors;
     QList<QRect> visible; // one per monitor
+    std::vector<TopLevel> topLevels = {};
 };
 
 void PrintTo(const WorkAreaCase &c, std::ostream *os)
@@ -70,6 +80,7 @@ TEST_P(X11WorkAreaTest, EachMonitorLosesWhatIsReservedOnIt)
     area.workArea = c.workArea;
     area.monitorWorkAreas = c.monitorWorkAreas;
     area.struts = c.struts;
+    area.topLevels = c.topLevels;
     ASSERT_EQ(c.monitors.size(), c.visible.size());
     for (qsizetype i = 0; i < c.monitors.size(); ++i)
         EXPECT_EQ(area.visibleFrame(c.monitors[i], c.monitors.size()), c.visible[i]) << "monitor " << i;
@@ -94,15 +105,52 @@ INSTANTIATE_TEST_SUITE_P(
         WorkAreaCase{"PartialTopPanelOnOneMonitor",
                      kTwoWide, QRect(0, 40, 3840, 1040), {}, {topStrut(40, 0, 1919)}, {kLeft, kRight},
                      {QRect(0, 40, 1920, 1040), kRight}},
-        // The window manager's own panel (no client window) shows only in
-        // the work area: it is reserved on every monitor along that edge.
-        WorkAreaCase{"PanelDrawnByTheWindowManager",
-                     kTwoWide, QRect(0, 0, 3840, 1060), {}, {}, {kLeft, kRight},
-                     {QRect(0, 0, 1920, 1060), QRect(1920, 0, 1920, 1060)}},
+        // The window manager's own panel is no client: it shows in the work
+        // area, and as a window in the inset's band. Found, it takes the
+        // inset off the monitors it crosses.
+        WorkAreaCase{"PanelOfTheWindowManagerOnTheLeftMonitor",
+                     kTwoWide, kBottomPanelArea, {}, {}, {kLeft, kRight},
+                     {QRect(0, 0, 1920, 1060), kRight}, {panel(kBottomPanelLeft)}},
+        WorkAreaCase{"PanelOfTheWindowManagerAcrossBothMonitors",
+                     kTwoWide, kBottomPanelArea, {}, {}, {kLeft, kRight},
+                     {QRect(0, 0, 1920, 1060), QRect(1920, 0, 1920, 1060)}, {panel(QRect(0, 1060, 3840, 20))}},
+        WorkAreaCase{"PanelThinnerThanItsInsetAtTheTopOfTheRightMonitor",
+                     kTwoWide, QRect(0, 26, 3840, 1054), {}, {}, {kLeft, kRight},
+                     {kLeft, QRect(1920, 26, 1920, 1054)}, {panel(QRect(2400, 0, 960, 24))}},
+        WorkAreaCase{"PanelOfTheWindowManagerAtTheLeftOfTheLowerMonitor",
+                     {1920, 2160}, QRect(40, 0, 1880, 2160), {}, {},
+                     {QRect(0, 0, 1920, 1080), QRect(0, 1080, 1920, 1080)},
+                     {QRect(0, 0, 1920, 1080), QRect(40, 1080, 1880, 1080)}, {panel(QRect(0, 1080, 40, 1080))}},
+        // Sliding out of view, what is left of it on screen still counts.
+        WorkAreaCase{"PanelPartlyOffTheScreen",
+                     kTwoWide, kBottomPanelArea, {}, {}, {kLeft, kRight},
+                     {QRect(0, 0, 1920, 1060), kRight}, {panel(QRect(0, 1075, 1920, 20))}},
         WorkAreaCase{"PanelOfTheWindowManagerOnAShorterMonitorsRow",
                      {3840, 1440}, QRect(0, 0, 3840, 1414), {}, {},
                      {QRect(0, 0, 1920, 1440), QRect(1920, 0, 1920, 1080)},
-                     {QRect(0, 0, 1920, 1414), QRect(1920, 0, 1920, 1080)}},
+                     {QRect(0, 0, 1920, 1414), QRect(1920, 0, 1920, 1080)}, {panel(QRect(0, 1414, 1920, 26))}},
+        // Our own windows, clients, unmapped windows and windows reaching
+        // past the band are no panels: none of them takes the right
+        // monitor's rows.
+        WorkAreaCase{"OnlyThePanelAmongTheWindowsInItsBand",
+                     kTwoWide, kBottomPanelArea, {}, {}, {kLeft, kRight},
+                     {QRect(0, 0, 1920, 1060), kRight},
+                     {TopLevel{QRect(2000, 1062, 300, 18), true, false, true},
+                      TopLevel{QRect(2400, 1060, 400, 20), true, true, false},
+                      TopLevel{QRect(2900, 1060, 400, 20), false, false, false},
+                      panel(QRect(3400, 1000, 200, 80)), panel(QRect(-10, -10, 10, 10)), panel(kBottomPanelLeft)}},
+        // No panel found (hidden, or drawn some other way): the inset is
+        // taken on every monitor along that edge.
+        WorkAreaCase{"NoPanelFoundTakesTheInsetOnEveryMonitor",
+                     kTwoWide, kBottomPanelArea, {}, {}, {kLeft, kRight},
+                     {QRect(0, 0, 1920, 1060), QRect(1920, 0, 1920, 1060)},
+                     {TopLevel{QRect(2000, 1062, 300, 18), true, false, true},
+                      TopLevel{QRect(0, 1060, 1920, 20), false, false, false}, panel(QRect(100, 900, 400, 180))}},
+        // An inset that a client's strut explains is that client's: no
+        // window in its band adds to it.
+        WorkAreaCase{"AWindowInTheBandOfAStrutIsNoPanel",
+                     kTwoWide, QRect(0, 0, 3840, 1050), {}, {bottomStrut(30, 0, 1919)}, {kLeft, kRight},
+                     {QRect(0, 0, 1920, 1050), kRight}, {panel(QRect(2000, 1055, 300, 25))}},
         WorkAreaCase{"PerMonitorWorkAreas",
                      kTwoWide, QRect(0, 0, 3840, 1080),
                      {QRect(0, 32, 1920, 1048), QRect(1920, 0, 1920, 1080)}, {}, {kLeft, kRight},

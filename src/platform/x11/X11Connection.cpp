@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/randr.h>
 #include <xcb/res.h>
@@ -146,8 +148,10 @@ bool X11Connection::setUp(QString &error)
     m_root = m_screen->root;
     internAtoms();
 
-    // The root: client list, active window and work area changes; size changes.
-    const quint32 rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    // The root: client list, active window and work area changes; size
+    // changes; its children made, mapped, moved and gone.
+    const quint32 rootMask =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &rootMask);
 
     if (const xcb_query_extension_reply_t *randr = xcb_get_extension_data(m_connection, &xcb_randr_id);
@@ -215,7 +219,12 @@ bool X11Connection::setUp(QString &error)
     // Fill the mirror once the start-up is done, so that not even the first
     // hot key waits for it.
     QMetaObject::invokeMethod(
-        this, [this] { clientInfos(clientStacking()); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            clientInfos(clientStacking());
+            rootChildren();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -556,6 +565,7 @@ void X11Connection::updateMirror(const xcb_generic_event_t *event)
             m_compositing = e->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && e->owner != XCB_WINDOW_NONE;
         return;
     }
+    updateRootChildren(event);
     switch (type) {
     case XCB_PROPERTY_NOTIFY: {
         const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
@@ -616,6 +626,158 @@ void X11Connection::updateMirror(const xcb_generic_event_t *event)
     default:
         break;
     }
+}
+
+void X11Connection::updateRootChildren(const xcb_generic_event_t *event)
+{
+    if (!m_mirror.rootChildren)
+        return; // the first read takes everything as it is then
+    auto &children = *m_mirror.rootChildren;
+    auto outer = [](int x, int y, int width, int height, int border) {
+        return QRect(x, y, width + 2 * border, height + 2 * border);
+    };
+    // A child the mirror does not hold: read at the next look.
+    auto unknown = [this](xcb_window_t window) { m_mirror.unknownRootChildren.push_back(window); };
+    switch (event->response_type & 0x7f) {
+    case XCB_CREATE_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_create_notify_event_t *>(event); e->parent == m_root)
+            children[e->window] = {outer(e->x, e->y, e->width, e->height, e->border_width), false};
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+            e->event == m_root && e->window != m_root) {
+            if (auto it = children.find(e->window); it != children.end())
+                it->second.frame = outer(e->x, e->y, e->width, e->height, e->border_width);
+            else
+                unknown(e->window);
+        }
+        break;
+    case XCB_GRAVITY_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_gravity_notify_event_t *>(event); e->event == m_root) {
+            if (auto it = children.find(e->window); it != children.end())
+                it->second.frame.moveTo(e->x, e->y);
+            else
+                unknown(e->window);
+        }
+        break;
+    case XCB_MAP_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_map_notify_event_t *>(event); e->event == m_root) {
+            if (auto it = children.find(e->window); it != children.end())
+                it->second.mapped = true;
+            else
+                unknown(e->window);
+        }
+        break;
+    case XCB_UNMAP_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_unmap_notify_event_t *>(event); e->event == m_root)
+            if (auto it = children.find(e->window); it != children.end())
+                it->second.mapped = false;
+        break;
+    case XCB_REPARENT_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_reparent_notify_event_t *>(event); e->event == m_root) {
+            if (e->parent == m_root)
+                unknown(e->window); // its size is not told
+            else
+                children.erase(e->window);
+        }
+        break;
+    case XCB_DESTROY_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event); e->event == m_root)
+            children.erase(e->window);
+        break;
+    default:
+        break;
+    }
+    // A flood of windows the mirror missed: read them all again instead.
+    if (m_mirror.unknownRootChildren.size() > 1024) {
+        m_mirror.rootChildren.reset();
+        m_mirror.unknownRootChildren.clear();
+    }
+}
+
+std::vector<X11RootChild> X11Connection::rootChildren()
+{
+    pollEvents();
+    if (!m_mirror.rootChildren)
+        readRootChildren(std::nullopt);
+    else if (!m_mirror.unknownRootChildren.empty())
+        readRootChildren(std::exchange(m_mirror.unknownRootChildren, {}));
+    std::vector<X11RootChild> out;
+    out.reserve(m_mirror.rootChildren->size());
+    for (const auto &[window, child] : *m_mirror.rootChildren)
+        out.push_back({window, child.frame, child.mapped});
+    return out;
+}
+
+void X11Connection::readRootChildren(std::optional<std::vector<xcb_window_t>> windows)
+{
+    xcb_connection_t *c = m_connection;
+    const bool all = !windows;
+    if (all) {
+        // The events that change the children are selected since start-up:
+        // each one read after this tree was taken carries the state after it.
+        XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
+        m_mirror.rootChildren.emplace();
+        m_mirror.unknownRootChildren.clear();
+        if (!tree)
+            return;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        windows.emplace(children, children + xcb_query_tree_children_length(tree.get()));
+    }
+    // Windows an event named may have left the root since: ask for their parent too.
+    const bool checkParent = !all;
+    std::sort(windows->begin(), windows->end());
+    windows->erase(std::unique(windows->begin(), windows->end()), windows->end());
+    struct Cookies
+    {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_query_tree_cookie_t tree;
+    };
+    std::vector<Cookies> cookies;
+    cookies.reserve(windows->size());
+    for (xcb_window_t w : *windows)
+        cookies.push_back({xcb_get_window_attributes(c, w), xcb_get_geometry(c, w),
+                           checkParent ? xcb_query_tree(c, w) : xcb_query_tree_cookie_t{}});
+    auto &mirror = *m_mirror.rootChildren;
+    for (size_t i = 0; i < windows->size(); ++i) {
+        xcb_generic_error_t *e = nullptr;
+        XcbPtr<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, cookies[i].attributes, &e));
+        XcbError attributesError(e);
+        e = nullptr;
+        XcbPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, cookies[i].geometry, &e));
+        XcbError geometryError(e);
+        XcbPtr<xcb_query_tree_reply_t> tree;
+        if (checkParent) {
+            e = nullptr;
+            tree.reset(xcb_query_tree_reply(c, cookies[i].tree, &e));
+            XcbError treeError(e);
+        }
+        const xcb_window_t w = (*windows)[i];
+        if (!attributes || !geometry || (checkParent && (!tree || tree->parent != m_root))) {
+            mirror.erase(w); // gone, or elsewhere now
+            continue;
+        }
+        const int border = geometry->border_width;
+        mirror[w] = {QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border),
+                     attributes->map_state != XCB_MAP_STATE_UNMAPPED};
+    }
+}
+
+bool X11Connection::isOwnWindow(xcb_window_t window)
+{
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    const quint32 mask = setup->resource_id_mask;
+    if ((window & ~mask) == (setup->resource_id_base & ~mask))
+        return true;
+    if (!m_qtResourceBase) {
+        auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return false;
+        m_qtResourceBase = xcb_get_setup(x11->connection())->resource_id_base & ~mask;
+    }
+    return (window & ~mask) == *m_qtResourceBase;
 }
 
 void X11Connection::dropClient(xcb_window_t window)

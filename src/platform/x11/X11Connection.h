@@ -104,6 +104,15 @@ struct X11ClientInfo
     }
 };
 
+// One child of the root window (a top-level window: a frame, a menu, a
+// panel the window manager draws, one of our overlays).
+struct X11RootChild
+{
+    xcb_window_t window = 0;
+    QRect frame; // root coordinates, its border included
+    bool mapped = false;
+};
+
 // The backend's own connection to the X server: atoms, the root window,
 // checked requests, the keyboard map and the event stream. Events are read on
 // the main thread (a socket notifier plus a check before the loop sleeps) and
@@ -213,6 +222,16 @@ public:
     // The window _NET_ACTIVE_WINDOW names, if any.
     std::optional<xcb_window_t> activeWindow();
 
+    // --- the root's children ---
+    // Every child of the root, kept current by the root's SubstructureNotify
+    // events, which carry each change: read in one batch at the first call,
+    // and after that only what an event leaves unknown (the size of a window
+    // reparented to the root), so that a look costs no round trip.
+    std::vector<X11RootChild> rootChildren();
+    // Whether this process made `window` (on this connection or on Qt's):
+    // our overlays and the preferences window. No round trip.
+    bool isOwnWindow(xcb_window_t window);
+
     // --- moves in flight ---
     // How long a frame asked of the window manager stands for the window's
     // own before it is given up: the window manager may refuse or adjust a
@@ -276,6 +295,7 @@ private:
     bool m_compositing = false;
     bool m_xinput2 = false;
     bool m_xres = false;
+    std::optional<quint32> m_qtResourceBase; // the client part of the ids Qt's connection makes
     QSize m_rootSize;
     xkb_context *m_xkbContext = nullptr;
     xkb_keymap *m_keymap = nullptr;
@@ -301,6 +321,11 @@ private:
     // watches them, so that moves of the frame reach the mirror too.
     void watchFrames(const std::vector<xcb_window_t> &clients);
     void dropClient(xcb_window_t window);
+    // Keeps the root's children current from an event the root was sent.
+    void updateRootChildren(const xcb_generic_event_t *event);
+    // Reads these children of the root (all of them when `windows` is
+    // nullopt) into the mirror, in one batch.
+    void readRootChildren(std::optional<std::vector<xcb_window_t>> windows);
 
     struct MirroredClient
     {
@@ -316,6 +341,14 @@ private:
         std::optional<std::vector<xcb_atom_t>> supported;
         std::unordered_map<xcb_window_t, MirroredClient> clients;
         std::unordered_map<xcb_window_t, xcb_window_t> clientOfFrame;
+        struct RootChild
+        {
+            QRect frame;
+            bool mapped = false;
+        };
+        // nullopt until first read; `unknownRootChildren` are read again at the next look.
+        std::optional<std::unordered_map<xcb_window_t, RootChild>> rootChildren;
+        std::vector<xcb_window_t> unknownRootChildren;
     };
     Mirror m_mirror;
     std::deque<XcbPtr<xcb_generic_event_t>> m_queue;

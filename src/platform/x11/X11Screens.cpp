@@ -2,8 +2,6 @@
 
 #include "platform/x11/X11Connection.h"
 
-#include "platform/x11/X11WorkArea.h"
-
 #include <xcb/randr.h>
 
 #include <algorithm>
@@ -17,6 +15,45 @@ QRect rectFrom(const quint32 *v)
     auto bounded = [](quint32 n) { return int(std::min<quint32>(n, 65535)); };
     return QRect(bounded(v[0]), bounded(v[1]), bounded(v[2]), bounded(v[3]));
 }
+// The child of the root that an event of the root's SubstructureNotify is about.
+std::optional<xcb_window_t> changedRootChild(const xcb_generic_event_t *event, xcb_window_t root)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_CREATE_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_create_notify_event_t *>(event); e->parent == root)
+            return e->window;
+        break;
+    case XCB_DESTROY_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event); e->event == root)
+            return e->window;
+        break;
+    case XCB_MAP_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_map_notify_event_t *>(event); e->event == root)
+            return e->window;
+        break;
+    case XCB_UNMAP_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_unmap_notify_event_t *>(event); e->event == root)
+            return e->window;
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+            e->event == root && e->window != root)
+            return e->window;
+        break;
+    case XCB_GRAVITY_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_gravity_notify_event_t *>(event); e->event == root)
+            return e->window;
+        break;
+    case XCB_REPARENT_NOTIFY:
+        if (const auto *e = reinterpret_cast<const xcb_reparent_notify_event_t *>(event); e->event == root)
+            return e->window;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 X11Screens::X11Screens(X11Connection &connection) : m_x(connection)
@@ -26,9 +63,9 @@ X11Screens::X11Screens(X11Connection &connection) : m_x(connection)
         const quint8 randr = m_x.randrEventBase();
         if (randr && (type == randr + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randr + XCB_RANDR_NOTIFY)) {
             m_valid = false;
-        } else if (type == XCB_CONFIGURE_NOTIFY) {
-            if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == m_x.root())
-                m_valid = false;
+        } else if (type == XCB_CONFIGURE_NOTIFY &&
+                   reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == m_x.root()) {
+            m_valid = false;
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(event);
             const X11Atoms &a = m_x.atoms();
@@ -36,6 +73,8 @@ X11Screens::X11Screens(X11Connection &connection) : m_x(connection)
                 (p->atom == a._NET_WORKAREA || p->atom == a._NET_CLIENT_LIST || p->atom == a._NET_CURRENT_DESKTOP ||
                  (m_monitorWorkAreasAtom && p->atom == m_monitorWorkAreasAtom)))
                 m_valid = false;
+        } else if (const auto child = changedRootChild(event, m_x.root()); child && !m_x.isOwnWindow(*child)) {
+            m_topLevelsChanged = true;
         }
     });
 }
@@ -47,28 +86,31 @@ X11Screens::~X11Screens()
 
 QList<ScreenInfo> X11Screens::screens()
 {
-    // Events that invalidate the cache may be waiting. Read, not handled:
-    // the screens are asked for in the middle of a key's work.
-    m_x.readPending();
-    if (!m_valid)
-        reload();
+    update();
     return m_screens;
 }
 
 QPoint X11Screens::axOrigin()
 {
-    m_x.readPending();
-    if (!m_valid)
-        reload();
+    update();
     return m_origin;
 }
 
 QList<QRect> X11Screens::monitorRects()
 {
+    update();
+    return m_rects;
+}
+
+void X11Screens::update()
+{
+    // Events that invalidate the cache may be waiting. Read, not handled:
+    // the screens are asked for in the middle of a key's work.
     m_x.readPending();
     if (!m_valid)
         reload();
-    return m_rects;
+    else if (m_topLevelsChanged)
+        layOut();
 }
 
 QList<X11Screens::Monitor> X11Screens::readMonitors()
@@ -99,7 +141,7 @@ QList<X11Screens::Monitor> X11Screens::readMonitors()
     return monitors;
 }
 
-QList<QRect> X11Screens::visibleRects(const QList<Monitor> &monitors)
+X11WorkArea X11Screens::readReserved()
 {
     xcb_connection_t *c = m_x.xcb();
     const X11Atoms &a = m_x.atoms();
@@ -150,16 +192,33 @@ QList<QRect> X11Screens::visibleRects(const QList<Monitor> &monitors)
             reserved.struts.push_back(*strut);
     }
 
-    QList<QRect> out;
-    for (const Monitor &m : monitors)
-        out.append(reserved.visibleFrame(m.rect, monitors.size()));
-    return out;
+    m_clients.assign(clients.begin(), clients.end());
+    std::sort(m_clients.begin(), m_clients.end());
+    return reserved;
 }
 
 void X11Screens::reload()
 {
-    const QList<Monitor> monitors = readMonitors();
-    const QList<QRect> visible = visibleRects(monitors);
+    m_monitors = readMonitors();
+    m_reserved = readReserved();
+    m_valid = true;
+    layOut();
+}
+
+void X11Screens::layOut()
+{
+    m_topLevelsChanged = false;
+    // With one monitor the work area says it all; with several, the window
+    // manager's panels say which monitors its insets belong to.
+    m_reserved.topLevels.clear();
+    if (m_monitors.size() > 1 && m_reserved.workArea) {
+        for (const X11RootChild &child : m_x.rootChildren())
+            if (child.mapped)
+                m_reserved.topLevels.push_back(
+                    {child.frame, true, std::binary_search(m_clients.begin(), m_clients.end(), child.window),
+                     m_x.isOwnWindow(child.window)});
+    }
+    const QList<Monitor> &monitors = m_monitors;
     m_origin = monitors.first().rect.topLeft();
     const double primaryHeight = monitors.first().rect.height();
     auto toAppKit = [this, primaryHeight](const QRect &root) {
@@ -168,11 +227,10 @@ void X11Screens::reload()
     };
     m_screens.clear();
     m_rects.clear();
-    for (qsizetype i = 0; i < monitors.size(); ++i) {
-        m_screens.append({monitors[i].name, toAppKit(monitors[i].rect), toAppKit(visible[i])});
-        m_rects.append(monitors[i].rect);
+    for (const Monitor &m : monitors) {
+        m_screens.append({m.name, toAppKit(m.rect), toAppKit(m_reserved.visibleFrame(m.rect, monitors.size()))});
+        m_rects.append(m.rect);
     }
-    m_valid = true;
 }
 
 } // namespace tilvane

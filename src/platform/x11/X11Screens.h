@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/Screens.h"
+#include "platform/x11/X11WorkArea.h"
 
 #include <QPoint>
 #include <QRect>
+
+#include <vector>
 
 namespace tilvane {
 
@@ -12,7 +15,10 @@ class X11Connection;
 // Displays from the RandR monitors (primary first, then in the server's
 // order); the visible frame is the monitor less what the desktop reserves on
 // it (see X11WorkArea). Read once and kept until the monitors, the work areas
-// or the client list change.
+// or the client list change. The window manager's own panels are looked for
+// among the root's children, which the connection keeps current from events:
+// when a child of the root other than ours changes, the visible frames are
+// worked out again from what is kept, without asking the server.
 class X11Screens final : public Screens
 {
 public:
@@ -33,13 +39,22 @@ private:
         QRect rect;
         bool primary = false;
     };
+    // Brings the screens up to date with the events read so far.
+    void update();
     void reload();
     QList<Monitor> readMonitors();
-    QList<QRect> visibleRects(const QList<Monitor> &monitors);
+    // What the desktop reserves: work areas and the clients' struts.
+    X11WorkArea readReserved();
+    // The screens from m_monitors and m_reserved, with the root's children as they are now.
+    void layOut();
 
     X11Connection &m_x;
     int m_listener = 0;
     bool m_valid = false;
+    bool m_topLevelsChanged = false;
+    QList<Monitor> m_monitors;
+    X11WorkArea m_reserved;
+    std::vector<quint32> m_clients; // _NET_CLIENT_LIST, sorted
     QList<ScreenInfo> m_screens;
     QList<QRect> m_rects;
     QPoint m_origin;

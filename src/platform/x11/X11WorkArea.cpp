@@ -33,6 +33,82 @@ void reserve(QRect &visible, const QRect &monitor, const X11WorkArea::Strut &s, 
         visible.setBottom(std::min<qint64>(visible.bottom(), bottomEdge - 1));
 }
 
+// Reserves the work area's insets along the root's edges that the clients'
+// struts do not account for: on the monitors that the window manager's own
+// panels in each inset's band cross, or on every monitor along that edge
+// when no such window is found there.
+void reservePanels(QRect &visible, const QRect &monitor, const X11WorkArea &area)
+{
+    using Strut = X11WorkArea::Strut;
+    const QSize &root = area.root;
+    const QRect rootRect(QPoint(0, 0), root);
+    const QRect &w = *area.workArea;
+    enum Side { Left, Right, Top, Bottom };
+    struct Edge
+    {
+        Side side;
+        qint64 inset;
+        quint32 Strut::*width;
+        quint32 Strut::*start;
+        quint32 Strut::*end;
+    };
+    const Edge edges[4] = {
+        {Left, w.left(), &Strut::left, &Strut::leftStart, &Strut::leftEnd},
+        {Right, qint64(root.width()) - 1 - w.right(), &Strut::right, &Strut::rightStart, &Strut::rightEnd},
+        {Top, w.top(), &Strut::top, &Strut::topStart, &Strut::topEnd},
+        {Bottom, qint64(root.height()) - 1 - w.bottom(), &Strut::bottom, &Strut::bottomStart, &Strut::bottomEnd},
+    };
+    for (const Edge &edge : edges) {
+        // Left and right struts run along rows, top and bottom ones along columns.
+        const bool vertical = edge.side == Left || edge.side == Right;
+        quint32 explained = 0;
+        for (const Strut &s : area.struts)
+            explained = std::max(explained, s.*edge.width);
+        const int span = vertical ? root.width() : root.height();
+        if (edge.inset <= 0 || edge.inset <= qint64(explained) || edge.inset >= span)
+            continue;
+        const int inset = int(edge.inset);
+        // The rows or columns the inset takes, along the root's edge.
+        QRect band = rootRect;
+        switch (edge.side) {
+        case Left:
+            band.setWidth(inset);
+            break;
+        case Right:
+            band.setLeft(root.width() - inset);
+            break;
+        case Top:
+            band.setHeight(inset);
+            break;
+        case Bottom:
+            band.setTop(root.height() - inset);
+            break;
+        }
+        auto strutOver = [&](int from, int to) {
+            Strut s;
+            s.*edge.width = quint32(inset);
+            s.*edge.start = quint32(std::max(from, 0));
+            s.*edge.end = quint32(std::max(to, 0));
+            return s;
+        };
+        bool found = false;
+        for (const X11WorkArea::TopLevel &window : area.topLevels) {
+            if (!window.mapped || window.client || window.own)
+                continue;
+            const QRect shown = window.frame & rootRect;
+            if (shown.isEmpty() || !band.contains(shown))
+                continue;
+            found = true;
+            reserve(visible, monitor,
+                    vertical ? strutOver(shown.top(), shown.bottom()) : strutOver(shown.left(), shown.right()),
+                    root);
+        }
+        if (!found)
+            reserve(visible, monitor,
+                    vertical ? strutOver(0, root.height() - 1) : strutOver(0, root.width() - 1), root);
+    }
+}
+
 } // namespace
 
 std::optional<X11WorkArea::Strut> X11WorkArea::strutFrom(const std::vector<quint32> &p,
@@ -55,29 +131,8 @@ QRect X11WorkArea::visibleFrame(const QRect &monitor, qsizetype count) const
         visible &= *workArea;
     for (const Strut &s : struts)
         reserve(visible, monitor, s, root);
-    if (count > 1 && workArea && !workArea->isEmpty()) {
-        // The work area's insets along the root's edges, less what the
-        // clients' struts already account for.
-        quint32 left = 0, right = 0, top = 0, bottom = 0;
-        for (const Strut &s : struts) {
-            left = std::max(left, s.left);
-            right = std::max(right, s.right);
-            top = std::max(top, s.top);
-            bottom = std::max(bottom, s.bottom);
-        }
-        const QRect &w = *workArea;
-        const qint64 insets[4] = {w.left(), qint64(root.width()) - 1 - w.right(), w.top(),
-                                  qint64(root.height()) - 1 - w.bottom()};
-        const quint32 explained[4] = {left, right, top, bottom};
-        Strut panel;
-        quint32 *edges[4] = {&panel.left, &panel.right, &panel.top, &panel.bottom};
-        for (int i = 0; i < 4; ++i)
-            if (insets[i] > 0 && insets[i] > qint64(explained[i]) && insets[i] < qint64(i < 2 ? root.width() : root.height()))
-                *edges[i] = quint32(insets[i]);
-        panel.leftEnd = panel.rightEnd = quint32(std::max(root.height() - 1, 0));
-        panel.topEnd = panel.bottomEnd = quint32(std::max(root.width() - 1, 0));
-        reserve(visible, monitor, panel, root);
-    }
+    if (count > 1 && workArea && !workArea->isEmpty())
+        reservePanels(visible, monitor, *this);
     for (const QRect &area : monitorWorkAreas)
         if (monitor.contains(area) && !area.isEmpty())
             visible &= area;
