@@ -109,6 +109,19 @@ void OverlayPainting::endBaseLayer(QPainter &painter)
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+bool OverlayPainting::isOpaqueWindow(const QWidget *widget)
+{
+    return widget->isWindow() && !widget->testAttribute(Qt::WA_TranslucentBackground);
+}
+
+double OverlayPainting::ringWidth(double borderWidth, const QColor &borderColor, const QColor &fillColor)
+{
+    const double border = borderColor.alpha() > 0 ? drawableLength(borderWidth) : 0.0;
+    if (border <= 0.0 && fillColor.alpha() == 0)
+        return 0.0;
+    return std::max(drawableLength(borderWidth), kMinimumRingWidth);
+}
+
 QPainterPath OverlayPainting::roundedRect(const QRectF &rect, double radius)
 {
     QPainterPath path;
@@ -124,7 +137,65 @@ QPainterPath OverlayPainting::roundedRect(const QRectF &rect, double radius)
 
 QRegion OverlayPainting::roundedRegion(const QRectF &rect, double radius)
 {
-    return QRegion(roundedRect(rect, radius).toFillPolygon().toPolygon());
+    // The pixels whose centre lies inside the shape, row by row: those that
+    // the antialiased fill covers at least half. (A region made from the
+    // outline's polygon is off by up to a pixel along the corners, its
+    // points rounded to whole pixels.)
+    const QRectF r = rect.normalized();
+    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right()) ||
+        !std::isfinite(r.bottom()) || r.width() <= 0 || r.height() <= 0)
+        return QRegion();
+    const double limit = std::min(r.width(), r.height()) / 2.0;
+    const double corner = std::clamp(std::isnan(radius) ? 0.0 : radius, 0.0, limit);
+    constexpr double kFar = 1 << 29; // within int, with room for the arithmetic
+    const auto firstPixel = [kFar](double edge) { return int(std::clamp(std::ceil(edge - 0.5), -kFar, kFar)); };
+    std::vector<QRect> rows;
+    const int top = firstPixel(r.top());
+    const int bottom = firstPixel(r.bottom()); // one past the last row
+    for (int y = top; y < bottom; ++y) {
+        const double centre = y + 0.5;
+        // How far the row is into a corner's band, above or below.
+        const double into = std::max(r.top() + corner - centre, centre - (r.bottom() - corner));
+        double inset = 0.0;
+        if (into > 0.0)
+            inset = corner - std::sqrt(std::max(0.0, corner * corner - into * into));
+        const int left = firstPixel(r.left() + inset);
+        const int right = firstPixel(r.right() - inset);
+        if (right <= left)
+            continue;
+        // Rows of the same span make one rectangle.
+        if (!rows.empty() && rows.back().left() == left && rows.back().right() == right - 1 &&
+            rows.back().bottom() == y - 1)
+            rows.back().setBottom(y);
+        else
+            rows.emplace_back(QPoint(left, y), QPoint(right - 1, y));
+    }
+    QRegion region;
+    region.setRects(rows.data(), int(rows.size()));
+    return region;
+}
+
+QRegion OverlayPainting::insideRingRegion(const QRectF &rect, double radius, double width)
+{
+    const QRectF r = rect.normalized();
+    if (r.width() <= 0 || r.height() <= 0)
+        return QRegion();
+    const double w = std::min(drawableLength(width), std::min(r.width(), r.height()) / 2.0);
+    if (w <= 0.0)
+        return QRegion();
+    // As strokeInside() draws it: the line's middle runs half its width
+    // inside the edge, around corners of the radius less that half; the
+    // outer edge is rounded by that radius plus the half (square where the
+    // middle's corners are), the inner one by it less the half.
+    const double half = w / 2.0;
+    const QRectF middle = r.adjusted(half, half, -half, -half);
+    const double middleRadius =
+        std::min(std::max(0.0, drawableLength(radius) - half), std::min(middle.width(), middle.height()) / 2.0);
+    const QRegion outer = roundedRegion(r, middleRadius > 0.0 ? middleRadius + half : 0.0);
+    const QRectF inside = r.adjusted(w, w, -w, -w);
+    if (inside.width() <= 0 || inside.height() <= 0)
+        return outer;
+    return outer.subtracted(roundedRegion(inside, std::max(0.0, middleRadius - half)));
 }
 
 void OverlayPainting::fillRounded(QPainter &painter, const QRectF &rect, double radius,

@@ -44,11 +44,28 @@ struct OverlayPainting final
     static void beginBaseLayer(QPainter &painter, const QWidget *widget);
     // Returns to blending for the layers above the first.
     static void endBaseLayer(QPainter &painter);
+    // Whether `widget` is a top-level window made opaque (the desktop does
+    // not blend translucent ones): it is then shaped to what it shows.
+    static bool isOpaqueWindow(const QWidget *widget);
+
+    // The narrowest ring a cell or a switcher frame is cut to where the
+    // desktop does not blend: a border thinner than this, or none, still
+    // shows where the window is.
+    static constexpr double kMinimumRingWidth = 2.0;
+    // The width of the ring a cell or a frame is cut to there: its border's
+    // (within the drawable range), at least kMinimumRingWidth, where the ring
+    // shows the fill inside a thinner border; 0 when neither the border nor
+    // the fill paints anything.
+    static double ringWidth(double borderWidth, const QColor &borderColor, const QColor &fillColor);
 
     // A rounded rectangle; the radius is kept within 0 and half the shorter side.
     static QPainterPath roundedRect(const QRectF &rect, double radius);
     // The pixels of roundedRect(), for shaping a window.
     static QRegion roundedRegion(const QRectF &rect, double radius);
+    // The pixels of a line of `width` along roundedRect(rect, radius) that
+    // lies wholly inside `rect`, with its corners as strokeInside() draws
+    // them; the whole shape when the line is as wide as half the shorter side.
+    static QRegion insideRingRegion(const QRectF &rect, double radius, double width);
     static void fillRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &color);
     // Strokes the outline with the line centred on it (half of it outside).
     static void strokeOnEdge(QPainter &painter, const QRectF &rect, double radius, double width,

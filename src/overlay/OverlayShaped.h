@@ -4,9 +4,12 @@
 
 namespace tilvane {
 
-// An overlay view that can tell which of its pixels it paints. Where the
-// desktop does not blend translucent windows, its window is made opaque and
-// shaped to them, so that what lies around the painted shape stays visible.
+// An overlay view that can tell which of its pixels its window shows where
+// the desktop does not blend translucent windows. Its window is made opaque
+// there and shaped to them, so that what lies around them stays visible:
+// chips and the legend show what they paint; cells and the switcher's frames,
+// whose fills would hide the very windows they mark, show their border ring
+// (and a cell its badge) and paint nothing else.
 class OverlayShaped
 {
 public:

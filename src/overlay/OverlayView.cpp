@@ -115,7 +115,18 @@ QRectF OverlayView::badgeRect() const
 
 QRegion OverlayView::paintedRegion() const
 {
-    return OverlayPainting::roundedRegion(rect(), m_style.borderRadius);
+    // The cell's border ring and the badge: the fill would hide the window
+    // the cell is shown over.
+    const Style &s = m_style;
+    const double ring = OverlayPainting::ringWidth(s.borderWidth, s.borderColor, s.backgroundColor);
+    QRegion region = OverlayPainting::insideRingRegion(rect(), s.borderRadius, ring);
+    // The badge's outline lies half outside its box.
+    const double outline =
+        s.textBorderColor.alpha() > 0 ? OverlayPainting::drawableLength(s.textBorderWidth) / 2.0 : 0.0;
+    const QRectF badge = badgeRect().adjusted(-outline, -outline, outline, outline);
+    const double radius = OverlayPainting::drawableLength(s.textBorderRadius);
+    region += OverlayPainting::roundedRegion(badge, radius > 0.0 ? radius + outline : 0.0);
+    return region & rect();
 }
 
 void OverlayView::paintEvent(QPaintEvent *)
@@ -125,6 +136,9 @@ void OverlayView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF area = rect();
     const Style &s = m_style;
+    // Where nothing blends, only the ring and the badge are on screen.
+    if (OverlayPainting::isOpaqueWindow(this))
+        painter.setClipRegion(paintedRegion());
 
     OverlayPainting::beginBaseLayer(painter, this);
     OverlayPainting::fillRounded(painter, area, s.borderRadius, s.backgroundColor);

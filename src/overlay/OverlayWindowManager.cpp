@@ -443,12 +443,14 @@ QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const 
         setUpNewWindow(*window, hasShadow);
     window->setGeometry(OverlayGeometry::windowGeometry(rect));
     if (!window->testAttribute(Qt::WA_TranslucentBackground)) {
-        // Opaque: shaped to what the view paints (the same shape again for
-        // a kept window shown with the same content costs nothing).
+        // Opaque: shaped to what the view shows there (the same shape again
+        // for a kept window shown with the same content costs nothing).
         if (const auto *shaped = dynamic_cast<const OverlayShaped *>(window.get())) {
             QRegion region = shaped->paintedRegion();
+            // An empty mask would mean no shape at all; a pixel outside the
+            // window leaves none of it on screen.
             if (region.isEmpty())
-                region = QRegion(0, 0, 1, 1); // an empty mask would mean no shape at all
+                region = QRegion(-1, -1, 1, 1);
             if (window->mask() != region)
                 window->setMask(region);
         }

@@ -36,7 +36,9 @@ void WindowBorderOverlay::build()
 
 QRegion WindowBorderOverlay::paintedRegion() const
 {
-    return OverlayPainting::roundedRegion(rect(), m_style.borderRadius);
+    // The border ring alone: the tint would hide the window it marks.
+    const double ring = OverlayPainting::ringWidth(m_style.borderWidth, m_style.borderColor, m_style.backgroundColor);
+    return OverlayPainting::insideRingRegion(rect(), m_style.borderRadius, ring);
 }
 
 void WindowBorderOverlay::paintEvent(QPaintEvent *)
@@ -44,6 +46,9 @@ void WindowBorderOverlay::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
+    // Where nothing blends, only the ring is on screen.
+    if (OverlayPainting::isOpaqueWindow(this))
+        painter.setClipRegion(paintedRegion());
     OverlayPainting::beginBaseLayer(painter, this);
     if (m_style.backgroundColor.alpha() > 0)
         painter.fillRect(area, m_style.backgroundColor);

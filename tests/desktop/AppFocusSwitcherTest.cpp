@@ -78,11 +78,10 @@ TEST_F(AppFocusSwitcherTest, TheTypedLetterFocusesItsWindow)
     EXPECT_TRUE(waitFor([&] { return activeWindow() == second.window; }));
 }
 
-// A minimized window is lettered after the visible ones; its letter
-// restores it. The minimized-windows panel comes up with M.
 // Without a compositing manager nothing blends a translucent window: the
-// letter chip's window is shaped to the chip, so around the chip the window's
-// frame shows, not a black box.
+// letter chip's window is shaped to the chip, so around the chip the window
+// beneath shows, not a black box (nor the frame's fill: the frame is its
+// border alone there).
 TEST_F(AppFocusSwitcherTest, WithoutACompositorTheChipShowsNoBoxAroundIt)
 {
     if (compositorRunning())
@@ -96,18 +95,25 @@ TEST_F(AppFocusSwitcherTest, WithoutACompositorTheChipShowsNoBoxAroundIt)
     const QRect frame = overlays.at(0);
     const QRect chip = overlays.at(1);
     ASSERT_TRUE(frame.contains(chip)) << describe(frame) << " " << describe(chip);
-    // A point of the frame's fill that no chip covers, below the chip; the
-    // client beneath is white.
-    const QPoint below(chip.center().x(), chip.bottom() + 20);
-    ASSERT_TRUE(frame.contains(below));
-    ASSERT_TRUE(waitFor([&] { return pixel(root(), below) != 0xFFFFFF; })) << "the frame was not painted";
+    const QPoint border(frame.left() + 1, frame.center().y());
+    ASSERT_TRUE(waitFor([&] { return pixel(root(), border) != 0xFFFFFF; })) << "the frame was not painted";
     settle(200);
-    const quint32 fill = pixel(root(), below);
-    const quint32 corner = pixel(root(), chip.topLeft() + QPoint(1, 1));
-    EXPECT_EQ(corner, fill) << std::hex << "the chip's clear corner shows 0x" << corner << ", the frame 0x" << fill;
+    // Below the chip, inside the frame; and the chip's clear corner.
+    const QPoint below(chip.center().x(), chip.bottom() + 20);
+    const QPoint corner = chip.topLeft() + QPoint(1, 1);
+    ASSERT_TRUE(frame.contains(below));
+    const quint32 shownBelow = pixel(root(), below);
+    const quint32 shownAtCorner = pixel(root(), corner);
     pressVirtualKey(VirtualKey::Escape);
+    ASSERT_TRUE(waitFor([&] { return tilvaneOverlays().isEmpty(); }));
+    settle(200);
+    // What lies beneath (the white client, or the window manager's title bar).
+    EXPECT_EQ(shownBelow, pixel(root(), below)) << std::hex << "the frame's fill shows 0x" << shownBelow;
+    EXPECT_EQ(shownAtCorner, pixel(root(), corner)) << std::hex << "the chip's clear corner shows 0x" << shownAtCorner;
 }
 
+// A minimized window is lettered after the visible ones; its letter
+// restores it. The minimized-windows panel comes up with M.
 TEST_F(AppFocusSwitcherTest, TheLetterOfAMinimizedWindowRestoresIt)
 {
     Client &hidden = startClient({"--title", "Hidden", "--geometry", "400x300+700+150"});

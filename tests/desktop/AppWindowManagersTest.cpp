@@ -249,6 +249,73 @@ TEST_F(AppWindowManagersTest, ADockOnAnInnerEdgeKeepsTheOtherMonitorsPanel)
         << tilvaneLines().join('\n').toStdString();
 }
 
+struct LookCase
+{
+    const char *name;
+    bool switcher; // else the layout overlay, one cell over the screen
+};
+
+void PrintTo(const LookCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AppOverlayLookTest : public AppWindowManagersTest, public ::testing::WithParamInterface<LookCase>
+{
+protected:
+    static bool near(quint32 pixel, quint32 expected)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 4)
+                return false;
+        return true;
+    }
+};
+
+// The switcher's frame over a window and the one cell over the screen: where
+// nothing blends translucent windows, each is its border alone and the red
+// window beneath shows inside it in its own colour; under a compositing
+// manager the fill tints it, blue at alpha 0x80 over red.
+TEST_P(AppOverlayLookTest, TheWindowBeneathShowsInsideTheBorder)
+{
+    const LookCase &c = GetParam();
+    Client &client = startClient({"--title", "Red", "--background", "FF0000", "--geometry", "500x400+700+300"});
+    QJsonObject settings = selected({"one_full_screen"});
+    for (const QString &prefix : {QStringLiteral("overlay"), QStringLiteral("ws")}) {
+        settings.insert(prefix + "BorderColor", QStringLiteral("#00FF00"));
+        settings.insert(prefix + "BackgroundColor", QStringLiteral("#0000FF80"));
+        settings.insert(prefix + "BorderWidth", 6);
+    }
+    startTilvane(settings);
+    ASSERT_NO_FATAL_FAILURE(makeActive(client.window));
+    const bool blends = compositorRunning();
+    ASSERT_TRUE(pressAndWaitForKeyboardGrab(c.switcher ? VirtualKey::F : VirtualKey::O, Super | Shift));
+    ASSERT_TRUE(waitFor([&] { return !tilvaneOverlays().isEmpty(); })) << "nothing on screen";
+    // The lowest of Tilvane's windows: the frame (its chip lies above it) or the cell (the legend too).
+    const QRect marked = tilvaneOverlays().first();
+    const QRect window = clientGeometry(client.window);
+    ASSERT_TRUE(marked.contains(window.center())) << describe(marked) << " " << describe(window);
+
+    // The border, 6 pixels along the edge.
+    const QPoint edge(marked.right() - 2, marked.center().y());
+    EXPECT_TRUE(waitFor([&] { return near(pixel(root(), edge), 0x00FF00); }))
+        << std::hex << "the border reads 0x" << pixel(root(), edge);
+    // Inside, clear of the chip (top left) and the cell's badge (the middle of the screen).
+    const QPoint inside = window.bottomRight() - QPoint(30, 30);
+    ASSERT_TRUE(marked.contains(inside));
+    const quint32 expected = blends ? 0x7F0080 : 0xFF0000;
+    settle(100);
+    EXPECT_TRUE(waitFor([&] { return near(pixel(root(), inside), expected); }))
+        << std::hex << "on " << windowManager().toStdString() << (blends ? " with" : " without")
+        << " a compositing manager the window reads 0x" << pixel(root(), inside) << " inside, not 0x" << expected;
+    pressVirtualKey(VirtualKey::Escape);
+    EXPECT_TRUE(waitFor([&] { return tilvaneOverlays().isEmpty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, AppOverlayLookTest,
+                         ::testing::Values(LookCase{"SwitcherFrame", true}, LookCase{"OneCell", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Closing the selected window in move/resize mode is no failure to report.
 TEST_F(AppWindowManagersTest, AWindowClosedInMoveResizeModeIsDroppedSilently)
 {

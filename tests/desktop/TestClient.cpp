@@ -3,13 +3,16 @@
 //
 //   tilvane_test_client --title T [--class C] [--geometry WxH+X+Y] [--type normal|dialog|dock|utility]
 //                       [--strut top] [--strut-left width] [--no-pid] [--no-input] [--min-size WxH]
-//                       [--max-size WxH] [--above] [--second]
+//                       [--max-size WxH] [--above] [--second] [--background RRGGBB]
 //
 // --strut-left reserves columns from the root's left edge up to `width`,
 // over the window's own rows (a dock on an inner monitor edge). --no-input
 // tells the window manager that the window takes no keyboard focus.
 // --claim-pid sets _NET_WM_PID to another number than its own; --no-class
 // leaves WM_CLASS unset.
+//
+// --background fills the window with a colour of its own (white by default;
+// the value is the pixel of the screen's 24-bit true-colour visual).
 //
 // --second adds a second window of the same process, 60 pixels right and
 // below, titled "<title> 2", reported as "second <window id>" once mapped.
@@ -65,6 +68,7 @@ int main(int argc, char **argv)
     bool setPid = true;
     bool above = false;
     bool second = false;
+    long background = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -96,6 +100,8 @@ int main(int argc, char **argv)
             above = true;
         else if (arg == "--second")
             second = true;
+        else if (arg == "--background")
+            background = std::strtol(next().c_str(), nullptr, 16);
     }
 
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -105,7 +111,7 @@ int main(int argc, char **argv)
     }
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t window = xcb_generate_id(c);
-    const uint32_t values[] = {screen->white_pixel,
+    const uint32_t values[] = {background >= 0 ? uint32_t(background) : screen->white_pixel,
                                XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_BUTTON_PRESS |
                                    XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(x), int16_t(y), uint16_t(width),

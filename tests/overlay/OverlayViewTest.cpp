@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 
 #include <cmath>
@@ -253,6 +254,74 @@ TEST_F(OverlayViewTest, NegativeOrZeroWidthsDrawNoLine)
         auto cell = makeCell();
         EXPECT_TRUE(colorNear(rendered(*cell), {0, 100}, QColor(0, 0, 255))) << width;
     }
+}
+
+struct RingCase
+{
+    const char *name;
+    double radius;
+    double width;
+};
+
+void PrintTo(const RingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class InsideRingRegion : public ::testing::TestWithParam<RingCase>
+{
+};
+
+// The shape a cell or a frame is cut to where nothing blends is the line
+// strokeInside() draws: every pixel the line covers at least half is in
+// it, and none it leaves clear.
+TEST_P(InsideRingRegion, HoldsThePixelsTheInsideStrokeCovers)
+{
+    const RingCase &c = GetParam();
+    const QRect area(0, 0, 120, 80);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        OverlayPainting::strokeInside(painter, area, c.radius, c.width, Qt::black);
+    }
+    const QRegion ring = OverlayPainting::insideRingRegion(area, c.radius, c.width);
+    int missing = 0, extra = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const int coverage = qAlpha(image.pixel(x, y));
+            missing += coverage >= 128 && !ring.contains(QPoint(x, y));
+            extra += coverage == 0 && ring.contains(QPoint(x, y));
+        }
+    // A pixel along a rounded corner covered just about half may round either way.
+    EXPECT_LE(missing, 2) << "covered pixels outside the shape";
+    EXPECT_LE(extra, 2) << "clear pixels inside the shape";
+    EXPECT_TRUE(ring.contains(QPoint(0, 40)));
+    EXPECT_FALSE(ring.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InsideRingRegion,
+                         ::testing::Values(RingCase{"SquareCorners", 0, 3}, RingCase{"DefaultCell", 2, 2},
+                                           RingCase{"DefaultFrame", 8, 3}, RingCase{"WideLineRound", 20, 6},
+                                           RingCase{"RadiusBelowHalfTheLine", 2, 8},
+                                           RingCase{"RadiusAsLargeAsItGets", 1000, 5},
+                                           RingCase{"LineFillsTheShape", 10, 500}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(InsideRingWidth, ABorderThinnerThanTheMinimumOrNoneStillGivesARingUnlessNothingIsPainted)
+{
+    const QColor line(255, 0, 0), fill(0, 0, 255, 0x88), clear(0, 0, 0, 0);
+    EXPECT_EQ(OverlayPainting::ringWidth(6, line, fill), 6.0);
+    EXPECT_EQ(OverlayPainting::ringWidth(1, line, fill), OverlayPainting::kMinimumRingWidth);
+    EXPECT_EQ(OverlayPainting::ringWidth(0, line, fill), OverlayPainting::kMinimumRingWidth);
+    EXPECT_EQ(OverlayPainting::ringWidth(-3, line, fill), OverlayPainting::kMinimumRingWidth);
+    EXPECT_EQ(OverlayPainting::ringWidth(kNaN, line, fill), OverlayPainting::kMinimumRingWidth);
+    EXPECT_EQ(OverlayPainting::ringWidth(1e9, line, fill), OverlayPainting::kMaxLength);
+    EXPECT_EQ(OverlayPainting::ringWidth(4, clear, fill), 4.0); // the ring shows the fill
+    // A clear fill and no line: nothing to show.
+    EXPECT_EQ(OverlayPainting::ringWidth(0, line, clear), 0.0);
+    EXPECT_EQ(OverlayPainting::ringWidth(4, clear, clear), 0.0);
 }
 
 TEST_F(OverlayViewTest, NaNSizeCountsAsUnset)

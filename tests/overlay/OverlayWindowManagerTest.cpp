@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <cmath>
 #include <limits>
 
 using namespace tilvane;
@@ -568,8 +569,10 @@ TEST_F(OverlayWindowManagerTest, RenderedOverlaysFollowTheSettings)
 
 // Where the desktop does not blend translucent windows, they would show
 // black wherever they are clear: the windows are opaque, coloured as they
-// come out there (over black), and shaped to what they paint.
-TEST_F(OverlayWindowManagerTest, WithoutBlendingTheWindowsAreOpaqueAndShapedToWhatTheyPaint)
+// come out there (over black), and shaped to what they show. The fills of
+// cells and frames would hide the windows beneath: those show their border
+// ring (and a cell its badge); the chip shows all it paints.
+TEST_F(OverlayWindowManagerTest, WithoutBlendingTheWindowsAreOpaqueAndShapedToWhatTheyShow)
 {
     defaults().setString("overlayBackgroundColor", "#0A84FFCC");
     manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
@@ -589,29 +592,168 @@ TEST_F(OverlayWindowManagerTest, WithoutBlendingTheWindowsAreOpaqueAndShapedToWh
     for (QWidget *window : windows)
         EXPECT_FALSE(window->testAttribute(Qt::WA_TranslucentBackground)) << window->metaObject()->className();
 
-    QWidget *cell = windows[0];
-    EXPECT_TRUE(colorNear(rendered(*cell), {40, 40}, over(QColor(0x0A, 0x84, 0xFF, 0xCC), Qt::black)));
-    const QRect inside = cell->rect();
-    EXPECT_TRUE(cell->mask().contains(inside.center()));
-    EXPECT_FALSE(cell->mask().contains(inside.topLeft())) << "the rounded corner is left out";
+    // The cell: its 2-point yellow border and its badge, not its fill.
+    auto *cell = qobject_cast<OverlayView *>(windows[0]);
+    ASSERT_NE(cell, nullptr);
+    const QImage cellImage = rendered(*cell);
+    const QRegion cellShape = cell->mask();
+    EXPECT_TRUE(cellShape.contains(QPoint(0, 40)));
+    EXPECT_TRUE(cellShape.contains(QPoint(1, 40)));
+    EXPECT_TRUE(colorNear(cellImage, {1, 40}, QColor(255, 255, 0)));
+    EXPECT_FALSE(cellShape.contains(QPoint(2, 40))) << "the fill is left out";
+    EXPECT_FALSE(cellShape.contains(cell->rect().center() + QPoint(0, 60)));
+    EXPECT_FALSE(cellShape.contains(QPoint(0, 0))) << "the rounded corner is left out";
+    const QRectF badge = cell->badgeRect();
+    EXPECT_TRUE(cellShape.contains(badge.center().toPoint()));
+    // The outline, half of it outside the badge's box.
+    EXPECT_TRUE(cellShape.contains(QPoint(int(std::floor(badge.left() - 0.5)), int(badge.center().y()))));
+    EXPECT_TRUE(colorNear(cellImage, {badge.left() + 4, badge.center().y()},
+                          over(QColor(255, 255, 0, 0x88), over(QColor(0x0A, 0x84, 0xFF, 0xCC), Qt::black))));
+
+    // The frame: its 3-point border with corners of radius 8.
+    auto *frame = qobject_cast<WindowBorderOverlay *>(windows[1]);
+    ASSERT_NE(frame, nullptr);
+    const QRegion frameShape = frame->mask();
+    const int right = frame->width() - 1;
+    const int middle = frame->height() / 2;
+    for (int x : {0, 2, right - 2, right})
+        EXPECT_TRUE(frameShape.contains(QPoint(x, middle))) << x;
+    for (int x : {3, right - 3, right / 2})
+        EXPECT_FALSE(frameShape.contains(QPoint(x, middle))) << x;
+    EXPECT_FALSE(frameShape.contains(QPoint(right, frame->height() - 1))) << "the rounded corner is left out";
+    EXPECT_TRUE(colorNear(rendered(*frame), {double(right - 1), double(middle)}, QColor(0, 0xD4, 0xFF)));
 
     auto *chip = qobject_cast<CompactLabelView *>(windows[2]);
     ASSERT_NE(chip, nullptr);
     const QRegion shape = chip->mask();
     EXPECT_TRUE(shape.contains(chip->layout().badge.center().toPoint()));
+    EXPECT_TRUE(shape.contains(chip->layout().chip.center().toPoint() + QPoint(0, 30))) << "the plate is whole";
     EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "the clear margin around the chip is left out";
     EXPECT_LT(shape.boundingRect().width(), chip->width());
 
     // Shown again with the same content, a kept window keeps its shape.
     manager.hideOverlays();
     manager.showWindowLabel("B", windowInfo("Mail", "Inbox"), QRectF(800, 100, 600, 500));
+    EXPECT_EQ(manager.overlayWindows().at(0)->mask(), frameShape);
     EXPECT_EQ(manager.overlayWindows().at(1)->mask(), shape);
 
     // Once the desktop blends again, the opaque windows are not used again.
     ownWindows().blends = true;
     manager.hideOverlays();
     EXPECT_EQ(manager.spareWindowCount(), 0u);
+    manager.showWindowLabel("B", windowInfo("Mail", "Inbox"), QRectF(800, 100, 600, 500));
+    for (QWidget *window : manager.overlayWindows()) {
+        EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
+        EXPECT_TRUE(window->mask().isEmpty()) << "a translucent window is not cut";
+    }
 }
+
+// A kept frame or cell shown again over another window, or after its
+// border changed, is cut to the ring of its new size and border.
+TEST_F(OverlayWindowManagerTest, AKeptFrameOrCellTakesTheRingOfItsNewSizeAndBorder)
+{
+    ownWindows().blends = false;
+    manager.showWindowLabel("A", std::nullopt, QRectF(800, 100, 600, 500));
+    manager.showZoneOverlay("B", 0, 0, 0.5, 0.5, kVisible);
+    const QList<QWidget *> first = manager.overlayWindows();
+    manager.hideOverlays();
+
+    defaults().setDouble("wsBorderWidth", 10);
+    defaults().setDouble("overlayBorderWidth", 10);
+    manager.showWindowLabel("A", std::nullopt, QRectF(100, 100, 300, 320));
+    manager.showZoneOverlay("B", 0, 0, 1, 1, kVisible);
+    const QList<QWidget *> second = manager.overlayWindows();
+    ASSERT_EQ(second.size(), 3);
+    for (QWidget *window : second)
+        EXPECT_TRUE(first.contains(window)) << window->metaObject()->className();
+    for (QWidget *window : {second[0], second[2]}) {
+        const QRegion shape = window->mask();
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        EXPECT_EQ(shape.boundingRect(), window->rect()) << name.toStdString();
+        EXPECT_TRUE(shape.contains(QPoint(window->width() - 10, 50))) << name.toStdString();
+        EXPECT_FALSE(shape.contains(QPoint(window->width() - 11, 50))) << name.toStdString();
+    }
+}
+
+struct RingCase
+{
+    const char *name;
+    double borderWidth;
+    const char *fill;
+    int ring; // the ring's width in pixels; 0: nothing of it shows
+    bool lineAtRingsInnerEdge; // else the fill shows there (inside a thinner line)
+};
+
+void PrintTo(const RingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OverlayRings : public OverlayWindowManagerTest, public ::testing::WithParamInterface<RingCase>
+{
+};
+
+// The ring of a cell and of a frame where nothing blends: the border's
+// width, at least two pixels so that a thin border or none still shows
+// where the cell or the window is (the fill showing inside the line), and
+// nothing when neither the line nor the fill paints.
+TEST_P(OverlayRings, ACellAndAFrameShowTheirBorderRingAtLeastTwoPixelsWide)
+{
+    const RingCase &c = GetParam();
+    for (const char *prefix : {"overlay", "ws"}) {
+        const QString p = QString::fromLatin1(prefix);
+        defaults().setString(p + "BorderColor", "#FF0000");
+        defaults().setString(p + "BackgroundColor", QString::fromLatin1(c.fill));
+        defaults().setDouble(p + "BorderWidth", c.borderWidth);
+        defaults().setDouble(p + "BorderRadius", 0);
+    }
+    ownWindows().blends = false;
+    manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
+    manager.showWindowLabel("B", std::nullopt, QRectF(800, 100, 600, 500));
+    const auto windows = manager.overlayWindows();
+    ASSERT_EQ(windows.size(), 3);
+    // Both fills as they come out over black.
+    const QColor fill = QString::fromLatin1(c.fill) == "#0000FF88" ? QColor(0, 0, 0x88) : QColor(Qt::black);
+    // Along the cell's left edge, above its badge; along the frame's right edge, clear of its chip.
+    const struct
+    {
+        QWidget *window;
+        QPoint edge;
+        QPoint inwards;
+    } probes[] = {{windows[0], QPoint(0, 40), QPoint(1, 0)},
+                  {windows[1], QPoint(windows[1]->width() - 1, 250), QPoint(-1, 0)}};
+    for (const auto &probe : probes) {
+        const std::string name = probe.window->metaObject()->className();
+        const QRegion shape = probe.window->mask();
+        const QImage image = rendered(*probe.window);
+        for (int i = 0; i < c.ring; ++i)
+            EXPECT_TRUE(shape.contains(probe.edge + i * probe.inwards)) << name << " " << i;
+        EXPECT_FALSE(shape.contains(probe.edge + c.ring * probe.inwards)) << name;
+        if (c.ring > 0) {
+            const QPoint innerEdge = probe.edge + (c.ring - 1) * probe.inwards;
+            EXPECT_TRUE(colorNear(image, innerEdge, c.lineAtRingsInnerEdge ? QColor(255, 0, 0) : fill)) << name;
+            EXPECT_TRUE(colorNear(image, probe.edge, QColor(c.borderWidth >= 1 ? QColor(255, 0, 0) : fill)))
+                << name;
+        }
+    }
+    // Nothing painted: the frame shows nothing at all, the cell its badge alone.
+    if (c.ring == 0) {
+        EXPECT_FALSE(windows[1]->mask().intersects(windows[1]->rect()));
+        auto *cell = qobject_cast<OverlayView *>(windows[0]);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->mask().contains(cell->badgeRect().center().toPoint()));
+        EXPECT_TRUE(cell->badgeRect().adjusted(-2, -2, 2, 2).contains(QRectF(cell->mask().boundingRect())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Borders, OverlayRings,
+    ::testing::Values(RingCase{"Wide", 12, "#0000FF88", 12, true}, RingCase{"Default", 3, "#0000FF88", 3, true},
+                      RingCase{"One", 1, "#0000FF88", 2, false}, RingCase{"None", 0, "#0000FF88", 2, false},
+                      RingCase{"Negative", -4, "#0000FF88", 2, false},
+                      RingCase{"ThinOnAClearFill", 1, "#00000000", 2, false},
+                      RingCase{"NoneOnAClearFill", 0, "#00000000", 0, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A kept window given the content it already shows keeps its pixels: no
 // repaint stands between mapping it and its being on screen.
