@@ -379,7 +379,7 @@ std::optional<double> Benchmark::awaitClientAt(const QRect &expected, TimePoint 
 }
 
 bool Benchmark::overlayCycle(int windowCount, Samples &shown, int letterKey, const std::optional<QRect> &expected,
-                             Samples *placed, Samples *painted)
+                             Samples *placed, Samples *painted, Samples *placedPainted)
 {
     m_display->forgetEvents();
     const TimePoint pressed = m_display->pressKey(VirtualKey::O, kOverlayModifiers);
@@ -407,6 +407,10 @@ bool Benchmark::overlayCycle(int windowCount, Samples &shown, int letterKey, con
     if (expected && placed) {
         if (const auto latency = awaitClientAt(*expected, typed)) {
             placed->add(*latency);
+            if (placedPainted && awaitClosed(topLevels))
+                placedPainted->add(
+                    paintedAfter(typed, typed + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double, std::milli>(*latency))));
         } else {
             placed->addTimeout();
             progress(QStringLiteral("%1: the window did not reach %2 (it is at %3)")
@@ -458,13 +462,14 @@ bool Benchmark::measureSixCellOverlay(const QString &suffix, int cycles, Samples
     const QRect atRight = expectedClientRect(right);
     Samples shown(QStringLiteral("overlay_6_cells_shown") + suffix);
     Samples placed(QStringLiteral("placement_6_cells") + suffix);
+    Samples placedPainted(QStringLiteral("placement_6_cells_painted") + suffix);
     progress(QStringLiteral("%1 overlay cycles on Six Tiled").arg(cycles));
     std::optional<ProcessFigures> first;
     const auto before = appFigures();
     for (int i = 0; i < cycles; ++i) {
         const bool toRight = i % 2 == 0;
         if (!overlayCycle(7, shown, toRight ? VirtualKey::C : VirtualKey::B, toRight ? atRight : atMiddle,
-                          &placed, painted) &&
+                          &placed, painted, &placedPainted) &&
             !m_error.isEmpty())
             return false;
         if (i == 0)
@@ -479,6 +484,7 @@ bool Benchmark::measureSixCellOverlay(const QString &suffix, int cycles, Samples
     if (painted)
         report(painted->line(kFrameTargetMs));
     report(placed.line(kPlacementTargetMs));
+    report(placedPainted.line(kFrameTargetMs));
     if (placedOut)
         *placedOut = placed;
     const qint64 growth = after->residentBytes - first->residentBytes;

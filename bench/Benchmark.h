@@ -75,9 +75,11 @@ private:
     QRect expectedClientRect(const Cell &cell) const;
     // One overlay: the hot key, every window mapped (into `shown`), then
     // `letterKey` (a placement into `placed` when `expected` is set, else
-    // Escape) and the windows gone. False when something never came.
+    // Escape) and the windows gone; with `placedPainted`, the moment the
+    // screen settled after the letter (the window in its cell, the overlay
+    // gone). False when something never came.
     bool overlayCycle(int windowCount, Samples &shown, int letterKey, const std::optional<QRect> &expected,
-                      Samples *placed, Samples *painted = nullptr);
+                      Samples *placed, Samples *painted = nullptr, Samples *placedPainted = nullptr);
     // The moment drawing settled after `pressed`, in ms: the last damage on
     // screen once nothing has been drawn for a while.
     double paintedAfter(TimePoint pressed, TimePoint mapped);
