@@ -7,6 +7,7 @@
 #include "overlay/OverlayShaped.h"
 #include "overlay/OverlayView.h"
 #include "overlay/WindowBorderOverlay.h"
+#include "platform/DevicePixels.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
@@ -73,6 +74,12 @@ int chipLevel()
 int legendLevel()
 {
     return baseLevel() + 2;
+}
+
+// The size Qt gives the widget of an overlay window over an AppKit rectangle.
+QSize widgetSize(const QRectF &appKit)
+{
+    return DevicePixels::toDeviceIndependent(OverlayGeometry::windowGeometry(appKit)).size();
 }
 
 // Whether our overlay windows can be translucent: only where the desktop
@@ -235,7 +242,7 @@ void OverlayWindowManager::showZoneOverlay(const QString &label, double bottomLe
     const QRectF rect = cellRect(bottomLeftX, bottomLeftY, topRightX, topRightY, screenFrame);
     printLine(QStringLiteral("OverlayWindowManager contentRect: ") + formatRect(rect));
     auto view = spareOrNewWindow<OverlayView>(
-        OverlayGeometry::windowGeometry(rect).size(), [&](OverlayView &cell) { cell.setLabel(label); }, label);
+        widgetSize(rect), [&](OverlayView &cell) { cell.setLabel(label); }, label);
     view->setObjectName(label);
     QWidget *window = addWindow(std::move(view), rect, baseLevel(), false);
     printLine(QStringLiteral("OverlayWindowManager frame: ") + formatRect(rect));
@@ -268,12 +275,12 @@ void OverlayWindowManager::showWindowLabel(const QString &label, const std::opti
     const QRectF box = labelBox(position, frame, kLabelMargin, labelBoxSize(label, info, textSize));
 
     auto borderView = spareOrNewWindow<WindowBorderOverlay>(
-        OverlayGeometry::windowGeometry(frame).size(), [](WindowBorderOverlay &view) { view.reloadSettings(); });
+        widgetSize(frame), [](WindowBorderOverlay &view) { view.reloadSettings(); });
     QWidget *border = addWindow(std::move(borderView), frame, baseLevel(), false);
     const std::optional<QString> appName = info ? std::optional(info->appName) : std::nullopt;
     const std::optional<QString> windowTitle = info ? std::optional(info->windowTitle) : std::nullopt;
     auto chip = spareOrNewWindow<CompactLabelView>(
-        OverlayGeometry::windowGeometry(box).size(),
+        widgetSize(box),
         [&](CompactLabelView &view) { view.setContent(label, appName, windowTitle); }, label, appName, windowTitle);
     QWidget *labelWindow = addWindow(std::move(chip), box, chipLevel(), true);
     m_isOverlayVisible = true;
@@ -439,9 +446,11 @@ QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const 
                                          bool hasShadow)
 {
     // A new window; a spare one was set up when it was made.
-    if (!window->windowHandle())
+    const bool isNew = !window->windowHandle();
+    if (isNew)
         setUpNewWindow(*window, hasShadow);
-    window->setGeometry(OverlayGeometry::windowGeometry(rect));
+    const QRect pixels = OverlayGeometry::windowGeometry(rect);
+    OverlayGeometry::place(*window, pixels);
     if (!window->testAttribute(Qt::WA_TranslucentBackground)) {
         // Opaque: shaped to what the view paints (the same shape again for
         // a kept window shown with the same content costs nothing).
@@ -454,6 +463,8 @@ QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const 
         }
     }
     makeNativeOverlay(*window, level);
+    if (isNew) // its native window is made now, where Qt put it
+        OverlayGeometry::place(*window, pixels);
     QWidget *raw = window.get();
     m_overlayWindows.push_back(std::move(window));
     return raw;

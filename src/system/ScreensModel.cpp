@@ -127,7 +127,7 @@ QRectF ScreensModel::cocoaToAX(const QRectF &cocoaRect)
     return flipped(cocoaRect, primaryScreenHeight());
 }
 
-QRect ScreensModel::cocoaToQtGlobal(const QRectF &cocoaRect)
+QRect ScreensModel::cocoaToPixels(const QRectF &cocoaRect)
 {
     QRectF r = cocoaToAX(cocoaRect);
     // Accessibility space starts at the primary display's top-left, which

@@ -7,6 +7,7 @@
 #include "overlay/OverlayGeometry.h"
 #include "overlay/SwitcherPanelWindow.h"
 #include "overlay/WindowBorderOverlay.h"
+#include "platform/DevicePixels.h"
 #include "platform/VirtualKeys.h"
 #include "support/FakePlatformTest.h"
 #include "system/GlobalEventBlocker.h"
@@ -111,7 +112,7 @@ protected:
         QList<QRectF> out;
         for (QWidget *window : controller.overlayWindowManager().overlayWindows())
             if (qobject_cast<WindowBorderOverlay *>(window))
-                out.append(ScreensModel::axToCocoa(QRectF(window->geometry())));
+                out.append(ScreensModel::axToCocoa(QRectF(pixelGeometry(window))));
         return out;
     }
     QStringList chipLetters()
@@ -209,9 +210,9 @@ TEST_F(FocusSwitcherModeTest, AMegabyteTitleIsCutBeforeItIsLaidOutAndTheSwitcher
     // Every overlay window stays within the screen and its margin.
     const int margin = int(ScreensModel::kOverlayMargin);
     const QRect desktopBounds =
-        ScreensModel::cocoaToQtGlobal(QRectF(0, 0, 1440, 900)).adjusted(-margin, -margin, margin, margin);
+        ScreensModel::cocoaToPixels(QRectF(0, 0, 1440, 900)).adjusted(-margin, -margin, margin, margin);
     for (QWidget *window : controller.overlayWindowManager().overlayWindows())
-        EXPECT_TRUE(desktopBounds.contains(window->geometry())) << window->metaObject()->className();
+        EXPECT_TRUE(desktopBounds.contains(pixelGeometry(window))) << window->metaObject()->className();
 }
 
 TEST_F(FocusSwitcherModeTest, TitlesComeFromTheMatchingAccessibilityWindow)
@@ -505,7 +506,7 @@ TEST_F(FocusSwitcherModeTest, TheListToggleSwapsLabelsAndPanelsBackAndForth)
     const QList<QRect> placed = [&] {
         QList<QRect> rects;
         for (CompactLabelView *chip : chips())
-            rects.append(chip->geometry());
+            rects.append(pixelGeometry(chip));
         return rects;
     }();
 
@@ -524,7 +525,7 @@ TEST_F(FocusSwitcherModeTest, TheListToggleSwapsLabelsAndPanelsBackAndForth)
     EXPECT_EQ(chipLetters(), QStringList({"A", "B", "C"}));
     QList<QRect> again;
     for (CompactLabelView *chip : chips())
-        again.append(chip->geometry());
+        again.append(pixelGeometry(chip));
     EXPECT_EQ(again, placed);
     EXPECT_TRUE(labelLines().isEmpty()); // redrawing prints nothing
 }
@@ -579,7 +580,7 @@ TEST_F(FocusSwitcherModeTest, LabelsOfWindowsOnTheSameSpotDoNotCoverOneAnother)
     const QList<CompactLabelView *> placed = chips();
     for (qsizetype i = 0; i < placed.size(); ++i)
         for (qsizetype j = i + 1; j < placed.size(); ++j)
-            EXPECT_FALSE(placed[i]->geometry().intersects(placed[j]->geometry()))
+            EXPECT_FALSE(pixelGeometry(placed[i]).intersects(pixelGeometry(placed[j])))
                 << i << " and " << j;
 }
 
@@ -645,7 +646,9 @@ TEST_P(PanelPositions, EveryPanelSitsTwentyPointsInOrCentredOnItsScreen)
             const QRectF expected(tableOrigin(GetParam(), screens[qsizetype(i)].visibleFrame, size),
                                   size);
             EXPECT_EQ(panel.frame(), expected) << "screen " << i;
-            EXPECT_EQ(panel.contentView()->geometry(), OverlayGeometry::windowGeometry(expected));
+            // Most are not shown, and have no native window: what Qt takes for the pixels.
+            EXPECT_EQ(panel.contentView()->geometry(),
+                      DevicePixels::toDeviceIndependent(OverlayGeometry::windowGeometry(expected)));
         }
     }
     // Shown alone, the minimized panels keep that place.

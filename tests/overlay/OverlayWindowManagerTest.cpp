@@ -28,11 +28,8 @@ class OverlayWindowManagerTest : public FakePlatformTest
 {
 protected:
     FakeOwnWindows &ownWindows() { return platform().fakeOwnWindows(); }
-    // The AppKit rectangle a window covers, from its Qt geometry.
-    static QRectF appKitFrame(const QWidget *window)
-    {
-        return ScreensModel::axToCocoa(QRectF(window->geometry()));
-    }
+    // The AppKit rectangle a window covers, from its pixels.
+    QRectF appKitFrame(const QWidget *window) { return ScreensModel::axToCocoa(QRectF(pixelGeometry(window))); }
 
     OverlayWindowManager manager;
 };
@@ -103,7 +100,7 @@ TEST_F(OverlayWindowManagerTest, ShowsACellWindowOverItsRectangle)
     EXPECT_TRUE(manager.isOverlayVisible());
     EXPECT_TRUE(cell->isVisible());
     // AppKit (721, 1, 718, 435.5): Qt y = 900 - 1 - 435.5.
-    EXPECT_EQ(cell->geometry(), QRect(721, 464, 718, 435));
+    EXPECT_EQ(pixelGeometry(cell), QRect(721, 464, 718, 435));
     EXPECT_EQ(log.lines, (QStringList{"OverlayWindowManager contentRect: (721.0, 1.0, 718.0, 435.5)",
                                       "📊 OverlayView: label=B, appName=nil, title=nil, shouldShow=false",
                                       "OverlayWindowManager frame: (721.0, 1.0, 718.0, 435.5)"}));
@@ -302,7 +299,7 @@ TEST_F(OverlayWindowManagerTest, WindowsMadeAheadServeTheFirstOverlays)
         EXPECT_TRUE(w->isVisible());
     }
     // Each in its place with its content.
-    EXPECT_EQ(shown[0]->geometry(),
+    EXPECT_EQ(pixelGeometry(shown[0]),
               OverlayGeometry::windowGeometry(OverlayWindowManager::cellRect(0, 0, 1 / 26.0, 1, kVisible)));
     EXPECT_EQ(qobject_cast<OverlayView *>(shown[25])->label(), "25");
     EXPECT_EQ(qobject_cast<LayoutShortcutsLegendView *>(shown[26])->entries().size(), 1);
@@ -311,7 +308,7 @@ TEST_F(OverlayWindowManagerTest, WindowsMadeAheadServeTheFirstOverlays)
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->label(), "A");
     EXPECT_TRUE(chip->layout().hasInfoPlate);
-    EXPECT_EQ(chip->geometry(), OverlayGeometry::windowGeometry(manager.occupiedLabelRects().at(0)));
+    EXPECT_EQ(pixelGeometry(chip), OverlayGeometry::windowGeometry(manager.occupiedLabelRects().at(0)));
 }
 
 TEST_F(OverlayWindowManagerTest, TwentySixCellsAndALegendAppearWithinAFrame)
@@ -537,9 +534,11 @@ TEST_F(OverlayWindowManagerTest, ShowWindowLabelPlacesBorderAndChip)
 
     EXPECT_EQ(appKitFrame(windows[0]), frame);
     // Sized for the ten characters of the title; topLeft, the fallback position.
-    EXPECT_EQ(appKitFrame(windows[1]), QRectF(116, 400, 284, 284));
-    EXPECT_EQ(appKitFrame(windows[3]), QRectF(425, 400, 150, 284)); // top: avoids the first chip
-    EXPECT_EQ(manager.occupiedLabelRects(), (QList<QRectF>{appKitFrame(windows[1]), appKitFrame(windows[3])}));
+    const QRectF first(116, 400, 284, 284);
+    const QRectF second(425, 400, 150, 284); // top: avoids the first chip
+    EXPECT_EQ(manager.occupiedLabelRects(), (QList<QRectF>{first, second}));
+    EXPECT_EQ(pixelGeometry(windows[1]), OverlayGeometry::windowGeometry(first));
+    EXPECT_EQ(pixelGeometry(windows[3]), OverlayGeometry::windowGeometry(second));
 
     auto *chip = qobject_cast<CompactLabelView *>(windows[1]);
     ASSERT_NE(chip, nullptr);
@@ -560,7 +559,8 @@ TEST_F(OverlayWindowManagerTest, RenderedOverlaysFollowTheSettings)
     manager.showWindowLabel("B", std::nullopt, QRectF(800, 100, 600, 500));
     const auto windows = manager.overlayWindows();
     EXPECT_TRUE(colorNear(rendered(*windows[0]), {40, 40}, QColor(0x0A, 0x84, 0xFF, 0xCC)));
-    EXPECT_TRUE(colorNear(rendered(*windows[1]), {300, 250}, QColor(255, 0, 0, 128)));
+    const QPointF middle(windows[1]->width() / 2.0, windows[1]->height() / 2.0);
+    EXPECT_TRUE(colorNear(rendered(*windows[1]), middle, QColor(255, 0, 0, 128)));
     auto *chip = qobject_cast<CompactLabelView *>(windows[2]);
     const QRectF badge = chip->layout().badge;
     EXPECT_TRUE(colorNear(rendered(*chip), {badge.left() + 4, badge.center().y()}, QColor(0, 255, 0)));

@@ -1,9 +1,12 @@
 #include "support/FakePlatformTest.h"
 
+#include "platform/DevicePixels.h"
 #include "system/ScreensModel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QWidget>
+#include <QWindow>
 
 namespace tilvane::test {
 
@@ -24,6 +27,20 @@ FakePlatformTest::~FakePlatformTest()
     Platform::setCurrent(nullptr);
     UserDefaults::setStandard(nullptr);
     m_platform = nullptr;
+}
+
+QRect FakePlatformTest::pixelGeometry(const QWidget *window)
+{
+    if (!window)
+        return QRect();
+    if (const QWindow *handle = window->windowHandle())
+        return pixelGeometry(handle);
+    return DevicePixels::toPixels(window->geometry(), window->screen());
+}
+
+QRect FakePlatformTest::pixelGeometry(const QWindow *window)
+{
+    return m_platform->fakeOwnWindows().pixelGeometry(window);
 }
 
 void FakePlatformTest::drainEvents()

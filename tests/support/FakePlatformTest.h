@@ -4,9 +4,13 @@
 #include "platform/fake/FakePlatform.h"
 #include "support/LogCapture.h"
 
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+class QWidget;
+class QWindow;
 
 namespace tilvane::test {
 
@@ -24,6 +28,11 @@ protected:
     FakePlatform &platform() { return *m_platform; }
     FakeDesktop &desktop() { return m_platform->desktop; }
     UserDefaults &defaults() { return UserDefaults::standard(); }
+    // The pixels of the desktop that one of our windows was put on
+    // (FakeOwnWindows::pixelGeometry); Qt's geometry in device-independent
+    // units reaches only some of them where the device pixel ratio is not 1.
+    QRect pixelGeometry(const QWidget *window);
+    QRect pixelGeometry(const QWindow *window);
     // Runs queued main-loop work (posted tasks, zero timers) until none is left.
     static void drainEvents();
 
