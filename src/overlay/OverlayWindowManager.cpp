@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "settings/WindowSwitcherAppearanceKeys.h"
+#include "system/ScreensModel.h"
 
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -143,7 +144,8 @@ void OverlayWindowManager::keepSpareWindows(std::vector<std::unique_ptr<QWidget>
     // at least three times the area of the screens and at most twelve. The
     // others are made again when they are needed.
     const auto area = [](const std::unique_ptr<QWidget> &window) {
-        return double(window->width()) * window->height();
+        const double ratio = window->devicePixelRatioF();
+        return double(window->width()) * window->height() * ratio * ratio;
     };
     double screensArea = 0;
     if (Platform::hasCurrent())
@@ -218,9 +220,12 @@ void OverlayWindowManager::showShortcutsLegend(const QList<LegendRow> &entries, 
         return;
     auto view = spareOrNewWindow<LayoutShortcutsLegendView>(
         std::nullopt, [&](LayoutShortcutsLegendView &legend) { legend.setEntries(entries); }, entries);
-    const QSizeF size = view->sizeHint();
-    const QRectF rect(frame.right() - size.width() - kLegendInset,
-                      frame.bottom() - size.height() - kLegendInset, size.width(), size.height());
+    // Its size and inset are points of its own drawing: pixels of the screen.
+    const double scale = ScreensModel::pixelRatio(frame);
+    const QSizeF size = QSizeF(view->sizeHint()) * scale;
+    const double inset = kLegendInset * scale;
+    const QRectF rect(frame.right() - size.width() - inset, frame.bottom() - size.height() - inset, size.width(),
+                      size.height());
     // QRectF::bottom() is y + height: the top edge in AppKit coordinates.
     show(addWindow(std::move(view), rect, legendLevel(), false));
 }
@@ -271,8 +276,11 @@ void OverlayWindowManager::showWindowLabel(const QString &label, const std::opti
 {
     const double textSize = labelTextSize();
     const LabelPosition preferred = preferredLabelPosition();
-    const LabelPosition position = chooseLabelPosition(label, preferred, info, frame, textSize, kLabelMargin);
-    const QRectF box = labelBox(position, frame, kLabelMargin, labelBoxSize(label, info, textSize));
+    // The chip's size and margin are points of its own drawing: pixels of the screen.
+    const double scale = ScreensModel::pixelRatio(frame);
+    const double margin = kLabelMargin * scale;
+    const LabelPosition position = chooseLabelPosition(label, preferred, info, frame, textSize, margin, scale);
+    const QRectF box = labelBox(position, frame, margin, labelBoxSize(label, info, textSize) * scale);
 
     auto borderView = spareOrNewWindow<WindowBorderOverlay>(
         widgetSize(frame), [](WindowBorderOverlay &view) { view.reloadSettings(); });
@@ -290,9 +298,10 @@ void OverlayWindowManager::showWindowLabel(const QString &label, const std::opti
 
 LabelPosition OverlayWindowManager::chooseLabelPosition(const QString &label, LabelPosition preferred,
                                                         const std::optional<VisibleWindowInfo> &info,
-                                                        const QRectF &frame, double textSize, double margin)
+                                                        const QRectF &frame, double textSize, double margin,
+                                                        double scale)
 {
-    const QSizeF size = labelBoxSize(label, info, textSize);
+    const QSizeF size = labelBoxSize(label, info, textSize) * scale;
     for (LabelPosition candidate : labelPositionCandidates(preferred)) {
         const QRectF box = labelBox(candidate, frame, margin, size);
         const bool overlaps = std::any_of(m_occupiedLabelRects.cbegin(), m_occupiedLabelRects.cend(),

@@ -56,6 +56,12 @@ public:
     // whole pixels. Absurd values are clamped to what a window system can
     // place; a negative width or height stays negative (an empty rectangle).
     static QRect cocoaToPixels(const QRectF &cocoaRect);
+    // Device pixels per point of what our own windows draw, on the screen
+    // that holds an AppKit rectangle: Qt's device pixel ratio there. Sizes
+    // that our windows' content takes in points (a chip, a panel, their
+    // margins) are this many times as large in AppKit coordinates, which
+    // count pixels.
+    static double pixelRatio(const QRectF &cocoaRect);
     // The part of an AppKit rectangle that lies within kOverlayMargin of the
     // bounding box of all screens, so that a window drawn over it is never
     // larger than the desktop, whatever size a client claims. What is cut

@@ -569,8 +569,10 @@ TEST_F(FocusSwitcherModeTest, StoredToggleKeysServeInsteadOfTheDefaults)
 
 TEST_F(FocusSwitcherModeTest, LabelsOfWindowsOnTheSameSpotDoNotCoverOneAnother)
 {
+    usePointSizedScreen();
+    const double r = pointPixels();
     for (int i = 0; i < 5; ++i)
-        desktop().addWindow(kEditor, QStringLiteral("W%1").arg(i), QRectF(200, 150, 900, 600));
+        desktop().addWindow(kEditor, QStringLiteral("W%1").arg(i), QRectF(200 * r, 150 * r, 900 * r, 600 * r));
     open();
     const QList<QRectF> boxes = controller.overlayWindowManager().occupiedLabelRects();
     ASSERT_EQ(boxes.size(), 5);
@@ -606,16 +608,18 @@ struct PositionCase
     Row row;
 };
 
-// A panel's origin on a visible frame as the position table gives it.
+// A panel's origin on a visible frame as the position table gives it: 20
+// points in (pixels of the frame).
 QPointF tableOrigin(const PositionCase &c, const QRectF &v, const QSizeF &size)
 {
-    const double x = c.column == Column::left     ? v.left() + 20
+    const double margin = 20 * FakePlatformTest::pointPixels();
+    const double x = c.column == Column::left     ? v.left() + margin
                      : c.column == Column::middle ? v.center().x() - size.width() / 2
-                                                  : v.right() - size.width() - 20;
+                                                  : v.right() - size.width() - margin;
     const double y = c.row == Row::top
-                         ? v.bottom() - size.height() - 20 // QRectF's bottom is the top edge
+                         ? v.bottom() - size.height() - margin // QRectF's bottom is the top edge
                      : c.row == Row::middle ? v.center().y() - size.height() / 2
-                                            : v.top() + 20;
+                                            : v.top() + margin;
     return {x, y};
 }
 
@@ -642,7 +646,8 @@ TEST_P(PanelPositions, EveryPanelSitsTwentyPointsInOrCentredOnItsScreen)
         ASSERT_EQ(panels->size(), 2u);
         for (size_t i = 0; i < 2; ++i) {
             const SwitcherPanelWindow &panel = *(*panels)[i];
-            const QSizeF size = panel.contentView()->fittingSize();
+            // Its drawing's size in points, as pixels.
+            const QSizeF size = panel.contentView()->fittingSize() * pointPixels();
             const QRectF expected(tableOrigin(GetParam(), screens[qsizetype(i)].visibleFrame, size),
                                   size);
             EXPECT_EQ(panel.frame(), expected) << "screen " << i;
@@ -669,18 +674,19 @@ TEST_P(PanelPositions, WithBothKindsShownTheMinimizedPanelMovesClearOfTheList)
         const QRectF all = mode().allWindowsListPanels()[i]->frame();
         const QRectF minimized = mode().minimizedWindowsPanels()[i]->frame();
         const QRectF v = desktop().screens[qsizetype(i)].visibleFrame;
+        const double gap = 10 * pointPixels();
         EXPECT_EQ(minimized.x(), tableOrigin(GetParam(), v, minimized.size()).x());
         // In AppKit terms QRectF::top() is the bottom edge and bottom() the top edge.
         switch (GetParam().row) {
         case Row::top:
-            EXPECT_DOUBLE_EQ(minimized.bottom(), all.top() - 10) << "screen " << i;
+            EXPECT_DOUBLE_EQ(minimized.bottom(), all.top() - gap) << "screen " << i;
             break;
         case Row::middle:
             EXPECT_DOUBLE_EQ(minimized.top(),
-                             v.center().y() - minimized.height() / 2 - all.height() / 2 - 10);
+                             v.center().y() - minimized.height() / 2 - all.height() / 2 - gap);
             break;
         case Row::bottom:
-            EXPECT_DOUBLE_EQ(minimized.top(), all.bottom() + 10) << "screen " << i;
+            EXPECT_DOUBLE_EQ(minimized.top(), all.bottom() + gap) << "screen " << i;
             break;
         }
     }
@@ -722,10 +728,11 @@ TEST_F(FocusSwitcherModeTest, ThePopupPositionIsReadAgainWhenTheMinimizedPanelsM
     type(VirtualKey::M);
     const QRectF v(0, 0, 1440, 875);
     const QRectF minimized = mode().minimizedWindowsPanels().front()->frame();
-    EXPECT_EQ(minimized.topLeft(), QPointF(v.right() - minimized.width() - 20, 20));
+    const double margin = 20 * pointPixels();
+    EXPECT_EQ(minimized.topLeft(), QPointF(v.right() - minimized.width() - margin, margin));
     // The list panels keep their place from the build.
     const QRectF all = mode().allWindowsListPanels().front()->frame();
-    EXPECT_EQ(all.topLeft(), QPointF(20, v.bottom() - all.height() - 20));
+    EXPECT_EQ(all.topLeft(), QPointF(margin, v.bottom() - all.height() - margin));
 }
 
 TEST_F(FocusSwitcherModeTest, WithoutScreensThereAreNoPanelsButTheSwitcherStillWorks)

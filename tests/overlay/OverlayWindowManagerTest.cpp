@@ -241,16 +241,31 @@ TEST_F(OverlayWindowManagerTest, KeepsWhatTheLastOverlayUsedWithinThreeToTwelveS
     manager.hideOverlays();
     EXPECT_EQ(manager.spareWindowCount(), 8u);
 
+    // Pixels are what a window's backing store holds: the borders that fit
+    // in a number of screens' area beside the smaller windows kept first.
+    const auto area = [this](const QWidget *window) {
+        const QRect pixels = pixelGeometry(window);
+        return double(pixels.width()) * pixels.height();
+    };
+    const double screenArea = 1440.0 * 900.0;
+    const auto borders = [&](double screens, double smaller) {
+        return size_t(std::floor((screens * screenArea - smaller) / screenArea));
+    };
+
     // Fourteen: what fits in twelve screens' worth is kept.
     for (int i = 0; i < 14; ++i)
         manager.showWindowLabel(QString(QChar(u'A' + i)), std::nullopt, QRectF(0, 0, 1440, 900));
+    const double chips = 14 * area(manager.overlayWindows().at(1));
     manager.hideOverlays();
-    EXPECT_EQ(manager.spareWindowCount(), 14u + 11u); // the chips and eleven borders
+    // The chips and eleven borders at a device pixel ratio of 1.
+    EXPECT_EQ(manager.spareWindowCount(), 14u + borders(12, chips));
 
     // A small overlay after it: three screens' worth stays.
     manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
+    const double cell = area(manager.overlayWindows().at(0));
     manager.hideOverlays();
-    EXPECT_EQ(manager.spareWindowCount(), 14u + 1u + 2u); // the chips, the cell and two borders
+    // The chips, the cell and two borders at a ratio of 1.
+    EXPECT_EQ(manager.spareWindowCount(), 14u + 1u + borders(3, chips + cell));
 }
 
 // The windows made ahead at start: the largest layout and a switcher over
@@ -335,8 +350,9 @@ TEST_F(OverlayWindowManagerTest, LegendSitsTwentyPointsInFromTheTopRightCorner)
         QWidget *legend = manager.overlayWindows().last();
         EXPECT_EQ(legend->size(), legend->sizeHint());
         const QRectF rect = appKitFrame(legend);
-        EXPECT_EQ(rect.right(), frame.right() - 20);
-        EXPECT_EQ(rect.bottom(), frame.bottom() - 20); // QRectF's bottom is AppKit's top edge
+        // 20 points, as pixels.
+        EXPECT_EQ(rect.right(), frame.right() - 20 * pointPixels());
+        EXPECT_EQ(rect.bottom(), frame.bottom() - 20 * pointPixels()); // QRectF's bottom is AppKit's top edge
     }
     EXPECT_FALSE(manager.isOverlayVisible());
 }
@@ -525,7 +541,10 @@ TEST_F(OverlayWindowManagerTest, WithoutScreensThePreferredIsUsed)
 TEST_F(OverlayWindowManagerTest, ShowWindowLabelPlacesBorderAndChip)
 {
     defaults().setString("wsLabelPosition", "bogus");
-    const QRectF frame(100, 100, 800, 600);
+    // In points: the chips' sizes and margins are points of their drawing.
+    usePointSizedScreen();
+    const double r = pointPixels();
+    const QRectF frame(100 * r, 100 * r, 800 * r, 600 * r);
     manager.showWindowLabel("A", windowInfo("Safari", "Start Page"), frame);
     manager.showWindowLabel("S", std::nullopt, frame);
     const auto windows = manager.overlayWindows();
@@ -534,8 +553,8 @@ TEST_F(OverlayWindowManagerTest, ShowWindowLabelPlacesBorderAndChip)
 
     EXPECT_EQ(appKitFrame(windows[0]), frame);
     // Sized for the ten characters of the title; topLeft, the fallback position.
-    const QRectF first(116, 400, 284, 284);
-    const QRectF second(425, 400, 150, 284); // top: avoids the first chip
+    const QRectF first(116 * r, 400 * r, 284 * r, 284 * r);
+    const QRectF second(425 * r, 400 * r, 150 * r, 284 * r); // top: avoids the first chip
     EXPECT_EQ(manager.occupiedLabelRects(), (QList<QRectF>{first, second}));
     EXPECT_EQ(pixelGeometry(windows[1]), OverlayGeometry::windowGeometry(first));
     EXPECT_EQ(pixelGeometry(windows[3]), OverlayGeometry::windowGeometry(second));

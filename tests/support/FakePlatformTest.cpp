@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,6 +29,19 @@ FakePlatformTest::~FakePlatformTest()
     Platform::setCurrent(nullptr);
     UserDefaults::setStandard(nullptr);
     m_platform = nullptr;
+}
+
+double FakePlatformTest::pointPixels()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+void FakePlatformTest::usePointSizedScreen()
+{
+    const double r = pointPixels();
+    desktop().clearScreens();
+    desktop().addScreen(QRectF(0, 0, 1440 * r, 900 * r), QRectF(0, 0, 1440 * r, 875 * r));
 }
 
 QRect FakePlatformTest::pixelGeometry(const QWidget *window)

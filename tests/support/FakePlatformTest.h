@@ -19,6 +19,11 @@ namespace tilvane::test {
 // and captures printed lines.
 class FakePlatformTest : public ::testing::Test
 {
+public:
+    // Pixels per point of what our own windows draw: Qt's device pixel
+    // ratio, that of the offscreen platform's one screen (QT_SCALE_FACTOR).
+    static double pointPixels();
+
 protected:
     // The platform is installed before, and removed after, the members of a
     // derived fixture, so that they may use it while they live.
@@ -28,6 +33,9 @@ protected:
     FakePlatform &platform() { return *m_platform; }
     FakeDesktop &desktop() { return m_platform->desktop; }
     UserDefaults &defaults() { return UserDefaults::standard(); }
+    // Makes the fixture's screen 1440 x 900 points (menu bar 25) at that
+    // ratio, for tests of how our windows' content fits on it.
+    void usePointSizedScreen();
     // The pixels of the desktop that one of our windows was put on
     // (FakeOwnWindows::pixelGeometry); Qt's geometry in device-independent
     // units reaches only some of them where the device pixel ratio is not 1.
