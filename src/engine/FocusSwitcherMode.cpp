@@ -203,7 +203,8 @@ QList<MinimizedWindowEntry> FocusSwitcherMode::allWindowsEntries(const VisibleLe
 QPointF FocusSwitcherMode::panelOrigin(LabelPosition position, const QRectF &visibleFrame,
                                        const QSizeF &size)
 {
-    return OverlayWindowManager::labelBox(position, visibleFrame, kPanelMargin, size).topLeft();
+    const double margin = kPanelMargin * ScreensModel::pixelRatio(visibleFrame);
+    return OverlayWindowManager::labelBox(position, visibleFrame, margin, size).topLeft();
 }
 
 // --- the build --------------------------------------------------------------------
@@ -283,11 +284,13 @@ void FocusSwitcherMode::drawLabel(QChar letter, const FocusWindowInfo &window, d
 std::vector<std::unique_ptr<SwitcherPanelWindow>>
 FocusSwitcherMode::makePanels(const QList<MinimizedWindowEntry> &entries, const QString &title)
 {
-    const QSizeF size = SwitcherPanelWindow::fittingSize(entries, title);
+    const QSizeF points = SwitcherPanelWindow::fittingSize(entries, title);
     const LabelPosition position = popupPosition();
     const MinimizedWindowsListView::Colors colors = panelColors();
     std::vector<std::unique_ptr<SwitcherPanelWindow>> panels;
     for (const ScreenInfo &screen : Platform::current().screens().screens()) {
+        // Points of the panel's drawing, as pixels of its screen.
+        const QSizeF size = points * ScreensModel::pixelRatio(screen.visibleFrame);
         const QPointF origin = panelOrigin(position, screen.visibleFrame, size);
         panels.push_back(
             std::make_unique<SwitcherPanelWindow>(entries, title, colors, QRectF(origin, size)));
@@ -458,30 +461,35 @@ void FocusSwitcherMode::positionMinimizedPanels(bool allWindowsPanelsShown)
     if (m_minimizedWindowsPanels.empty())
         return;
     const LabelPosition position = popupPosition();
-    const double offset = allWindowsPanelsShown && !m_allWindowsListPanels.empty()
-                              ? m_allWindowsListPanels.front()->frame().height()
-                              : 0.0;
     const QList<ScreenInfo> screens = Platform::current().screens().screens();
     for (size_t i = 0; i < m_minimizedWindowsPanels.size() && qsizetype(i) < screens.size(); ++i) {
         SwitcherPanelWindow &panel = *m_minimizedWindowsPanels[i];
+        const QRectF visibleFrame = screens[qsizetype(i)].visibleFrame;
         const QSizeF size = panel.frame().size();
-        QPointF origin = panelOrigin(position, screens[qsizetype(i)].visibleFrame, size);
+        QPointF origin = panelOrigin(position, visibleFrame, size);
+        // Clear of the all-windows panel on the same screen, by a gap in points.
+        double offset = 0.0;
+        if (allWindowsPanelsShown && !m_allWindowsListPanels.empty()) {
+            const size_t list = i < m_allWindowsListPanels.size() ? i : 0;
+            offset = m_allWindowsListPanels[list]->frame().height();
+        }
+        const double gap = 10.0 * ScreensModel::pixelRatio(visibleFrame);
         if (offset > 0) {
             switch (position) {
             case LabelPosition::topLeft:
             case LabelPosition::top:
             case LabelPosition::topRight:
-                origin.ry() -= offset + 10.0;
+                origin.ry() -= offset + gap;
                 break;
             case LabelPosition::leading:
             case LabelPosition::center:
             case LabelPosition::trailing:
-                origin.ry() -= offset / 2.0 + 10.0;
+                origin.ry() -= offset / 2.0 + gap;
                 break;
             case LabelPosition::bottomLeft:
             case LabelPosition::bottom:
             case LabelPosition::bottomRight:
-                origin.ry() += offset + 10.0;
+                origin.ry() += offset + gap;
                 break;
             }
         }

@@ -7,10 +7,12 @@
 #include "overlay/OverlayShaped.h"
 #include "overlay/OverlayView.h"
 #include "overlay/WindowBorderOverlay.h"
+#include "platform/DevicePixels.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "settings/WindowSwitcherAppearanceKeys.h"
+#include "system/ScreensModel.h"
 
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -75,6 +77,12 @@ int legendLevel()
     return baseLevel() + 2;
 }
 
+// The size Qt gives the widget of an overlay window over an AppKit rectangle.
+QSize widgetSize(const QRectF &appKit)
+{
+    return DevicePixels::toDeviceIndependent(OverlayGeometry::windowGeometry(appKit)).size();
+}
+
 // Whether our overlay windows can be translucent: only where the desktop
 // blends them.
 bool translucentWindows()
@@ -136,7 +144,8 @@ void OverlayWindowManager::keepSpareWindows(std::vector<std::unique_ptr<QWidget>
     // at least three times the area of the screens and at most twelve. The
     // others are made again when they are needed.
     const auto area = [](const std::unique_ptr<QWidget> &window) {
-        return double(window->width()) * window->height();
+        const double ratio = window->devicePixelRatioF();
+        return double(window->width()) * window->height() * ratio * ratio;
     };
     double screensArea = 0;
     if (Platform::hasCurrent())
@@ -211,9 +220,12 @@ void OverlayWindowManager::showShortcutsLegend(const QList<LegendRow> &entries, 
         return;
     auto view = spareOrNewWindow<LayoutShortcutsLegendView>(
         std::nullopt, [&](LayoutShortcutsLegendView &legend) { legend.setEntries(entries); }, entries);
-    const QSizeF size = view->sizeHint();
-    const QRectF rect(frame.right() - size.width() - kLegendInset,
-                      frame.bottom() - size.height() - kLegendInset, size.width(), size.height());
+    // Its size and inset are points of its own drawing: pixels of the screen.
+    const double scale = ScreensModel::pixelRatio(frame);
+    const QSizeF size = QSizeF(view->sizeHint()) * scale;
+    const double inset = kLegendInset * scale;
+    const QRectF rect(frame.right() - size.width() - inset, frame.bottom() - size.height() - inset, size.width(),
+                      size.height());
     // QRectF::bottom() is y + height: the top edge in AppKit coordinates.
     show(addWindow(std::move(view), rect, legendLevel(), false));
 }
@@ -235,7 +247,7 @@ void OverlayWindowManager::showZoneOverlay(const QString &label, double bottomLe
     const QRectF rect = cellRect(bottomLeftX, bottomLeftY, topRightX, topRightY, screenFrame);
     printLine(QStringLiteral("OverlayWindowManager contentRect: ") + formatRect(rect));
     auto view = spareOrNewWindow<OverlayView>(
-        OverlayGeometry::windowGeometry(rect).size(), [&](OverlayView &cell) { cell.setLabel(label); }, label);
+        widgetSize(rect), [&](OverlayView &cell) { cell.setLabel(label); }, label);
     view->setObjectName(label);
     QWidget *window = addWindow(std::move(view), rect, baseLevel(), false);
     printLine(QStringLiteral("OverlayWindowManager frame: ") + formatRect(rect));
@@ -264,16 +276,19 @@ void OverlayWindowManager::showWindowLabel(const QString &label, const std::opti
 {
     const double textSize = labelTextSize();
     const LabelPosition preferred = preferredLabelPosition();
-    const LabelPosition position = chooseLabelPosition(label, preferred, info, frame, textSize, kLabelMargin);
-    const QRectF box = labelBox(position, frame, kLabelMargin, labelBoxSize(label, info, textSize));
+    // The chip's size and margin are points of its own drawing: pixels of the screen.
+    const double scale = ScreensModel::pixelRatio(frame);
+    const double margin = kLabelMargin * scale;
+    const LabelPosition position = chooseLabelPosition(label, preferred, info, frame, textSize, margin, scale);
+    const QRectF box = labelBox(position, frame, margin, labelBoxSize(label, info, textSize) * scale);
 
     auto borderView = spareOrNewWindow<WindowBorderOverlay>(
-        OverlayGeometry::windowGeometry(frame).size(), [](WindowBorderOverlay &view) { view.reloadSettings(); });
+        widgetSize(frame), [](WindowBorderOverlay &view) { view.reloadSettings(); });
     QWidget *border = addWindow(std::move(borderView), frame, baseLevel(), false);
     const std::optional<QString> appName = info ? std::optional(info->appName) : std::nullopt;
     const std::optional<QString> windowTitle = info ? std::optional(info->windowTitle) : std::nullopt;
     auto chip = spareOrNewWindow<CompactLabelView>(
-        OverlayGeometry::windowGeometry(box).size(),
+        widgetSize(box),
         [&](CompactLabelView &view) { view.setContent(label, appName, windowTitle); }, label, appName, windowTitle);
     QWidget *labelWindow = addWindow(std::move(chip), box, chipLevel(), true);
     m_isOverlayVisible = true;
@@ -283,9 +298,10 @@ void OverlayWindowManager::showWindowLabel(const QString &label, const std::opti
 
 LabelPosition OverlayWindowManager::chooseLabelPosition(const QString &label, LabelPosition preferred,
                                                         const std::optional<VisibleWindowInfo> &info,
-                                                        const QRectF &frame, double textSize, double margin)
+                                                        const QRectF &frame, double textSize, double margin,
+                                                        double scale)
 {
-    const QSizeF size = labelBoxSize(label, info, textSize);
+    const QSizeF size = labelBoxSize(label, info, textSize) * scale;
     for (LabelPosition candidate : labelPositionCandidates(preferred)) {
         const QRectF box = labelBox(candidate, frame, margin, size);
         const bool overlaps = std::any_of(m_occupiedLabelRects.cbegin(), m_occupiedLabelRects.cend(),
@@ -439,9 +455,11 @@ QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const 
                                          bool hasShadow)
 {
     // A new window; a spare one was set up when it was made.
-    if (!window->windowHandle())
+    const bool isNew = !window->windowHandle();
+    if (isNew)
         setUpNewWindow(*window, hasShadow);
-    window->setGeometry(OverlayGeometry::windowGeometry(rect));
+    const QRect pixels = OverlayGeometry::windowGeometry(rect);
+    OverlayGeometry::place(*window, pixels);
     if (!window->testAttribute(Qt::WA_TranslucentBackground)) {
         // Opaque: shaped to what the view shows there (the same shape again
         // for a kept window shown with the same content costs nothing).
@@ -456,6 +474,8 @@ QWidget *OverlayWindowManager::addWindow(std::unique_ptr<QWidget> window, const 
         }
     }
     makeNativeOverlay(*window, level);
+    if (isNew) // its native window is made now, where Qt put it
+        OverlayGeometry::place(*window, pixels);
     QWidget *raw = window.get();
     m_overlayWindows.push_back(std::move(window));
     return raw;

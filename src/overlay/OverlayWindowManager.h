@@ -57,10 +57,11 @@ public:
                          const QRectF &frame);
     // The first position of labelPositionCandidates(preferred) whose box on
     // `frame` meets no earlier box and lies mostly on a screen; `preferred`
-    // when none does. Records the chosen box.
+    // when none does. Records the chosen box, of labelBoxSize() times
+    // `scale` (pixels per point, ScreensModel::pixelRatio).
     LabelPosition chooseLabelPosition(const QString &label, LabelPosition preferred,
                                       const std::optional<VisibleWindowInfo> &info, const QRectF &frame,
-                                      double textSize, double margin);
+                                      double textSize, double margin, double scale = 1.0);
 
     // The nine positions to try for `preferred`, in order, `preferred` first.
     static std::array<LabelPosition, 9> labelPositionCandidates(LabelPosition preferred);

@@ -28,6 +28,7 @@ void SwitcherPanelWindow::makeNativeWindow()
     m_view->winId(); // the native window must exist before the desktop is told about it
     if (Platform::hasCurrent())
         Platform::current().ownWindows().prepareOverlay(m_view->windowHandle(), WindowLevel::StatusBar);
+    OverlayGeometry::place(*m_view, OverlayGeometry::windowGeometry(m_frame));
 }
 
 SwitcherPanelWindow::~SwitcherPanelWindow() = default;
@@ -41,7 +42,7 @@ QSizeF SwitcherPanelWindow::fittingSize(const QList<MinimizedWindowEntry> &entri
 void SwitcherPanelWindow::setFrame(const QRectF &frame)
 {
     m_frame = frame;
-    m_view->setGeometry(OverlayGeometry::windowGeometry(frame));
+    OverlayGeometry::place(*m_view, OverlayGeometry::windowGeometry(frame));
     if (m_view->isVisible())
         m_view->update();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class QWindow;
 
 namespace tilvane {
@@ -29,6 +31,14 @@ public:
     // `acceptsFocus` is false for click-through overlays and true for the
     // key-capture panel, which must take the keyboard.
     virtual void prepareOverlay(QWindow *window, int level, bool acceptsFocus = false) = 0;
+
+    // Puts a window on `pixels`, device pixels of the desktop (see
+    // DevicePixels), created or not, shown or not. Qt gets the nearest
+    // device-independent geometry; where that misses some of the pixels (a
+    // device pixel ratio other than 1), the native window is put on exactly
+    // these, now and whenever Qt shows the window again. Give the QWidget of
+    // a widget's window its DevicePixels::toDeviceIndependent() geometry first.
+    virtual void setGeometry(QWindow *window, const QRect &pixels) = 0;
 
     // Puts a prepared overlay on screen above the overlays of its level and
     // lower ones, or back on screen after hideOverlay(). Both are meant for

@@ -17,7 +17,7 @@ QRect keyCapturePanelRect()
     const QList<ScreenInfo> all = screens.screens();
     if (all.isEmpty())
         return QRect(0, 0, 100, 100);
-    return ScreensModel::cocoaToQtGlobal(screens.mainScreen().frame);
+    return ScreensModel::cocoaToPixels(screens.mainScreen().frame);
 }
 
 } // namespace

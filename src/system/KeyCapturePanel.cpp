@@ -17,7 +17,7 @@ KeyCapturePanel::KeyCapturePanel(const QRect &contentRect)
     QSurfaceFormat surfaceFormat = format();
     surfaceFormat.setAlphaBufferSize(8);
     setFormat(surfaceFormat);
-    setGeometry(contentRect);
+    Platform::current().ownWindows().setGeometry(this, contentRect);
     create();
     Platform::current().ownWindows().prepareOverlay(this, WindowLevel::Floating,
                                                     /*acceptsFocus*/ true);

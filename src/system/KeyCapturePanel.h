@@ -17,7 +17,7 @@ public:
     using KeyHandler =
         std::function<void(int keyCode, const QString &character, quint64 modifierFlags)>;
 
-    // `contentRect` in top-left (Accessibility) coordinates.
+    // `contentRect` in the desktop's device pixels (ScreensModel::cocoaToPixels).
     explicit KeyCapturePanel(const QRect &contentRect);
     ~KeyCapturePanel() override;
 

@@ -1,5 +1,8 @@
 #include "system/OverlayFrameView.h"
 
+#include "platform/DevicePixels.h"
+#include "platform/Platform.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -135,10 +138,14 @@ void OverlayFrameView::paintEvent(QPaintEvent *)
     paint(painter, QSizeF(size()));
 }
 
-void OverlayFrameView::place(const QRect &geometry)
+void OverlayFrameView::place(const QRect &pixels)
 {
+    const QRect geometry = DevicePixels::toDeviceIndependent(pixels);
     updateMask(geometry.size());
-    setGeometry(geometry);
+    if (Platform::hasCurrent())
+        Platform::current().ownWindows().setGeometry(this, pixels);
+    else
+        setGeometry(geometry);
     update();
 }
 

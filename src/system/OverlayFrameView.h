@@ -56,9 +56,9 @@ public:
     double effectiveCornerRadius(const QSizeF &bounds) const;
     // Paints the frame over a transparent area of the given size.
     void paint(QPainter &painter, const QSizeF &bounds) const;
-    // Moves and resizes the window (Qt global coordinates), shaping it for
-    // the new size at once.
-    void place(const QRect &geometry);
+    // Moves and resizes the window onto the desktop's device pixels (see
+    // OwnWindows::setGeometry), shaping it for the new size at once.
+    void place(const QRect &pixels);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

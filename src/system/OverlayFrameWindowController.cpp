@@ -25,7 +25,7 @@ QWindow *OverlayFrameWindowController::window() const
 void OverlayFrameWindowController::setFrame(const QRectF &frame)
 {
     m_frame = frame;
-    m_geometry = ScreensModel::cocoaToQtGlobal(ScreensModel::clippedToScreens(frame.normalized()));
+    m_geometry = ScreensModel::cocoaToPixels(ScreensModel::clippedToScreens(frame.normalized()));
     if (!m_geometry.isEmpty())
         m_view->place(m_geometry);
     applyVisibility();

@@ -50,7 +50,7 @@ private:
 
     std::unique_ptr<OverlayFrameView> m_view;
     QRectF m_frame;
-    QRect m_geometry; // m_frame in Qt's global coordinates
+    QRect m_geometry; // m_frame in the desktop's device pixels
     bool m_orderedFront = false;
 };
 

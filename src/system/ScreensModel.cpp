@@ -1,5 +1,6 @@
 #include "system/ScreensModel.h"
 
+#include "platform/DevicePixels.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "system/GeometryText.h"
@@ -127,7 +128,7 @@ QRectF ScreensModel::cocoaToAX(const QRectF &cocoaRect)
     return flipped(cocoaRect, primaryScreenHeight());
 }
 
-QRect ScreensModel::cocoaToQtGlobal(const QRectF &cocoaRect)
+QRect ScreensModel::cocoaToPixels(const QRectF &cocoaRect)
 {
     QRectF r = cocoaToAX(cocoaRect);
     // Accessibility space starts at the primary display's top-left, which
@@ -137,6 +138,11 @@ QRect ScreensModel::cocoaToQtGlobal(const QRectF &cocoaRect)
     const int left = toPixel(r.left());
     const int top = toPixel(r.top());
     return QRect(left, top, toPixel(r.right()) - left, toPixel(r.bottom()) - top);
+}
+
+double ScreensModel::pixelRatio(const QRectF &cocoaRect)
+{
+    return DevicePixels::ratioFor(cocoaToPixels(cocoaRect));
 }
 
 QRectF ScreensModel::clippedToScreens(const QRectF &cocoaRect)

@@ -49,13 +49,19 @@ public:
     // Accessibility -> AppKit and back, with the attached primary display.
     static QRectF axToCocoa(const QRectF &axRect);
     static QRectF cocoaToAX(const QRectF &cocoaRect);
-    // An AppKit rectangle as the integer geometry of one of our own windows
-    // in Qt's global (top-left) coordinates: the Accessibility rectangle
-    // placed relative to the top-left of Qt's primary screen, its edges
-    // rounded to whole pixels. Absurd values are clamped to what a window
-    // system can place; a negative width or height stays negative (an empty
-    // rectangle).
-    static QRect cocoaToQtGlobal(const QRectF &cocoaRect);
+    // An AppKit rectangle as the pixels of one of our own windows in the
+    // desktop's device pixels (see DevicePixels; Qt's global coordinates
+    // where the device pixel ratio is 1): the Accessibility rectangle placed
+    // relative to the top-left of Qt's primary screen, its edges rounded to
+    // whole pixels. Absurd values are clamped to what a window system can
+    // place; a negative width or height stays negative (an empty rectangle).
+    static QRect cocoaToPixels(const QRectF &cocoaRect);
+    // Device pixels per point of what our own windows draw, on the screen
+    // that holds an AppKit rectangle: Qt's device pixel ratio there. Sizes
+    // that our windows' content takes in points (a chip, a panel, their
+    // margins) are this many times as large in AppKit coordinates, which
+    // count pixels.
+    static double pixelRatio(const QRectF &cocoaRect);
     // The part of an AppKit rectangle that lies within kOverlayMargin of the
     // bounding box of all screens, so that a window drawn over it is never
     // larger than the desktop, whatever size a client claims. What is cut

@@ -73,6 +73,11 @@ void AppDesktopTest::startTilvane(const QJsonObject &settings, const QStringList
     file.write(QJsonDocument(stored).toJson());
     file.close();
 
+    m_stdout.clear();
+    m_stderr.clear();
+    m_tapLog.clear();
+    m_stdoutBuffer.clear();
+    m_stderrBuffer.clear();
     m_tilvane = std::make_unique<QProcess>();
     m_tilvane->setProcessEnvironment(tilvaneEnvironment());
     // Should the test itself die, Tilvane goes with it and frees the keyboard.
@@ -114,6 +119,12 @@ QProcessEnvironment AppDesktopTest::tilvaneEnvironment() const
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
                            QStringLiteral("suppressions=%1:print_suppressions=0").arg(TILVANE_LSAN_SUPPRESSIONS));
+    for (const auto &[name, value] : tilvaneVariables) {
+        if (value.isNull())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
     return environment;
 }
 

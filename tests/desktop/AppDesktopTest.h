@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 namespace tilvane::test {
@@ -33,7 +34,8 @@ protected:
 
     // Writes `settings` (merged over a few quiet defaults) to the settings
     // folder and starts Tilvane with `arguments`; returns once its global
-    // shortcuts are registered and its key tap is made.
+    // shortcuts are registered and its key tap is made. What an earlier run
+    // printed is forgotten.
     void startTilvane(const QJsonObject &settings = {}, const QStringList &arguments = {});
     // The built executable, and the environment startTilvane() runs it in.
     static QString tilvaneExecutable();
@@ -110,6 +112,9 @@ protected:
 
     int screenWidth = 0;
     int screenHeight = 0;
+    // Variables startTilvane() sets in Tilvane's environment beyond the
+    // test's own (a null value removes one).
+    std::map<QString, QString> tilvaneVariables;
 
 private:
     void readStandardOutput();

@@ -86,7 +86,8 @@ TEST_F(AppFocusSwitcherTest, WithoutACompositorTheChipShowsNoBoxAroundIt)
 {
     if (compositorRunning())
         GTEST_SKIP() << "a compositing manager runs: the windows blend";
-    Client &client = startClient({"--title", "Underneath", "--geometry", "500x400+300+200"});
+    // Large enough for the chip at a device pixel ratio of 2 too.
+    Client &client = startClient({"--title", "Underneath", "--geometry", "1000x700+300+200"});
     startTilvane();
     ASSERT_NO_FATAL_FAILURE(activate(client));
     ASSERT_TRUE(openSwitcher());

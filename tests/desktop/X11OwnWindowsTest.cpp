@@ -1,5 +1,6 @@
 #include "desktop/DesktopTest.h"
 
+#include "platform/DevicePixels.h"
 #include "platform/VirtualKeys.h"
 #include "platform/x11/X11KeyMap.h"
 
@@ -126,7 +127,7 @@ TEST_F(X11OwnWindowsTest, AnOverlayBypassesTheWindowManagerStaysAboveTakesNoFocu
     ASSERT_TRUE(waitFor([&] { return activeWindow() == client.window; }));
 
     Canvas overlay(kOverlayFlags);
-    overlay.setGeometry(200, 200, 300, 200);
+    platform().ownWindows().setGeometry(&overlay, QRect(200, 200, 300, 200));
     platform().ownWindows().prepareOverlay(&overlay, WindowLevel::StatusBar);
     overlay.show();
     ASSERT_TRUE(waitFor([&] { return overlay.isExposed(); }));
@@ -158,8 +159,8 @@ TEST_F(X11OwnWindowsTest, AnOverlayBypassesTheWindowManagerStaysAboveTakesNoFocu
 TEST_F(X11OwnWindowsTest, OverlaysKeepTheirLevelOrder)
 {
     Canvas high(kOverlayFlags), low(kOverlayFlags);
-    high.setGeometry(100, 100, 200, 200);
-    low.setGeometry(150, 150, 200, 200);
+    platform().ownWindows().setGeometry(&high, QRect(100, 100, 200, 200));
+    platform().ownWindows().setGeometry(&low, QRect(150, 150, 200, 200));
     platform().ownWindows().prepareOverlay(&high, WindowLevel::StatusBar);
     platform().ownWindows().prepareOverlay(&low, WindowLevel::Floating);
     high.show();
@@ -175,8 +176,8 @@ TEST_F(X11OwnWindowsTest, AHiddenOverlayComesBackInItsLevelAndRepainted)
     OwnWindows &own = platform().ownWindows();
     Canvas high(kOverlayFlags), low(kOverlayFlags);
     low.color = QColor(255, 0, 0); // opaque: the pixel reads back as drawn
-    high.setGeometry(100, 100, 200, 200);
-    low.setGeometry(150, 150, 200, 200);
+    own.setGeometry(&high, QRect(100, 100, 200, 200));
+    own.setGeometry(&low, QRect(150, 150, 200, 200));
     own.prepareOverlay(&high, WindowLevel::StatusBar);
     own.prepareOverlay(&low, WindowLevel::Floating);
     const quint32 highId = quint32(high.winId()), lowId = quint32(low.winId());
@@ -218,7 +219,7 @@ TEST_F(X11OwnWindowsTest, OverlaysMovedLandWhereTheyWereMovedWithoutAQueryPerWin
     std::vector<std::unique_ptr<Canvas>> overlays;
     for (int i = 0; i < kCount; ++i) {
         auto &overlay = *overlays.emplace_back(std::make_unique<Canvas>(kOverlayFlags));
-        overlay.setGeometry(100 + 120 * i, 100, 60, 60);
+        platform().ownWindows().setGeometry(&overlay, QRect(100 + 120 * i, 100, 60, 60));
         platform().ownWindows().prepareOverlay(&overlay, WindowLevel::StatusBar);
         platform().ownWindows().showOverlay(&overlay);
     }
@@ -237,12 +238,14 @@ TEST_F(X11OwnWindowsTest, OverlaysMovedLandWhereTheyWereMovedWithoutAQueryPerWin
         xcb_flush(qt);
         return sequence;
     };
+    const auto target = [](int i) { return QRect(110 + 120 * i, 300, 60, 60); };
     for (int i = 0; i < kCount; ++i)
-        overlays[size_t(i)]->setPosition(110 + 120 * i, 300);
+        platform().ownWindows().setGeometry(overlays[size_t(i)].get(), target(i));
     const unsigned int moved = mark();
+    // Qt reports the geometry in its device-independent units.
     ASSERT_TRUE(waitFor([&] {
         for (int i = 0; i < kCount; ++i)
-            if (overlays[size_t(i)]->movedTo != QPoint(110 + 120 * i, 300))
+            if (overlays[size_t(i)]->movedTo != DevicePixels::toDeviceIndependent(target(i)).topLeft())
                 return false;
         return true;
     })) << "Qt did not hear of every move";
@@ -250,8 +253,8 @@ TEST_F(X11OwnWindowsTest, OverlaysMovedLandWhereTheyWereMovedWithoutAQueryPerWin
     EXPECT_LT(heard - moved - 1, unsigned(kCount)) << "Qt sent a request for each move it heard of";
     for (int i = 0; i < kCount; ++i) {
         const quint32 id = quint32(overlays[size_t(i)]->winId());
-        EXPECT_EQ(clientGeometry(id), QRect(110 + 120 * i, 300, 60, 60));
-        EXPECT_EQ(overlays[size_t(i)]->geometry(), QRect(110 + 120 * i, 300, 60, 60));
+        EXPECT_EQ(clientGeometry(id), target(i));
+        EXPECT_EQ(overlays[size_t(i)]->geometry(), DevicePixels::toDeviceIndependent(target(i)));
     }
 }
 
@@ -264,7 +267,7 @@ TEST_F(X11OwnWindowsTest, TheKeyCapturePanelTakesTheKeyboardWhenTheApplicationAc
     EXPECT_EQ(before->pid, client.pid);
 
     Canvas panel(kPanelFlags);
-    panel.setGeometry(0, 0, 400, 300);
+    platform().ownWindows().setGeometry(&panel, QRect(0, 0, 400, 300));
     panel.create();
     platform().ownWindows().prepareOverlay(&panel, WindowLevel::Floating, true);
     // As the key blocker does: show, activate the program, make the panel key.
@@ -368,7 +371,7 @@ TEST_F(X11OwnWindowsTest, MouseDownsOutsideOurWindowsReachTheMonitorWithoutBeing
     EXPECT_TRUE(waitFor([&] { return downs == 1; }));
     EXPECT_TRUE(waitFor([&] { return client.printed(QStringLiteral("button 1")); })) << "the click is not taken";
 
-    click(QPoint(700, 200));
+    click(clientGeometry(quint32(own.winId())).center()); // where the window manager put it
     EXPECT_TRUE(waitFor([&] { return own.presses == 1; }));
     settle(100);
     EXPECT_EQ(downs, 1) << "our own windows see their clicks themselves";

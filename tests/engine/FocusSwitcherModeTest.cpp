@@ -7,6 +7,7 @@
 #include "overlay/OverlayGeometry.h"
 #include "overlay/SwitcherPanelWindow.h"
 #include "overlay/WindowBorderOverlay.h"
+#include "platform/DevicePixels.h"
 #include "platform/VirtualKeys.h"
 #include "support/FakePlatformTest.h"
 #include "system/GlobalEventBlocker.h"
@@ -111,7 +112,7 @@ protected:
         QList<QRectF> out;
         for (QWidget *window : controller.overlayWindowManager().overlayWindows())
             if (qobject_cast<WindowBorderOverlay *>(window))
-                out.append(ScreensModel::axToCocoa(QRectF(window->geometry())));
+                out.append(ScreensModel::axToCocoa(QRectF(pixelGeometry(window))));
         return out;
     }
     QStringList chipLetters()
@@ -209,9 +210,9 @@ TEST_F(FocusSwitcherModeTest, AMegabyteTitleIsCutBeforeItIsLaidOutAndTheSwitcher
     // Every overlay window stays within the screen and its margin.
     const int margin = int(ScreensModel::kOverlayMargin);
     const QRect desktopBounds =
-        ScreensModel::cocoaToQtGlobal(QRectF(0, 0, 1440, 900)).adjusted(-margin, -margin, margin, margin);
+        ScreensModel::cocoaToPixels(QRectF(0, 0, 1440, 900)).adjusted(-margin, -margin, margin, margin);
     for (QWidget *window : controller.overlayWindowManager().overlayWindows())
-        EXPECT_TRUE(desktopBounds.contains(window->geometry())) << window->metaObject()->className();
+        EXPECT_TRUE(desktopBounds.contains(pixelGeometry(window))) << window->metaObject()->className();
 }
 
 TEST_F(FocusSwitcherModeTest, TitlesComeFromTheMatchingAccessibilityWindow)
@@ -505,7 +506,7 @@ TEST_F(FocusSwitcherModeTest, TheListToggleSwapsLabelsAndPanelsBackAndForth)
     const QList<QRect> placed = [&] {
         QList<QRect> rects;
         for (CompactLabelView *chip : chips())
-            rects.append(chip->geometry());
+            rects.append(pixelGeometry(chip));
         return rects;
     }();
 
@@ -524,7 +525,7 @@ TEST_F(FocusSwitcherModeTest, TheListToggleSwapsLabelsAndPanelsBackAndForth)
     EXPECT_EQ(chipLetters(), QStringList({"A", "B", "C"}));
     QList<QRect> again;
     for (CompactLabelView *chip : chips())
-        again.append(chip->geometry());
+        again.append(pixelGeometry(chip));
     EXPECT_EQ(again, placed);
     EXPECT_TRUE(labelLines().isEmpty()); // redrawing prints nothing
 }
@@ -568,8 +569,10 @@ TEST_F(FocusSwitcherModeTest, StoredToggleKeysServeInsteadOfTheDefaults)
 
 TEST_F(FocusSwitcherModeTest, LabelsOfWindowsOnTheSameSpotDoNotCoverOneAnother)
 {
+    usePointSizedScreen();
+    const double r = pointPixels();
     for (int i = 0; i < 5; ++i)
-        desktop().addWindow(kEditor, QStringLiteral("W%1").arg(i), QRectF(200, 150, 900, 600));
+        desktop().addWindow(kEditor, QStringLiteral("W%1").arg(i), QRectF(200 * r, 150 * r, 900 * r, 600 * r));
     open();
     const QList<QRectF> boxes = controller.overlayWindowManager().occupiedLabelRects();
     ASSERT_EQ(boxes.size(), 5);
@@ -579,7 +582,7 @@ TEST_F(FocusSwitcherModeTest, LabelsOfWindowsOnTheSameSpotDoNotCoverOneAnother)
     const QList<CompactLabelView *> placed = chips();
     for (qsizetype i = 0; i < placed.size(); ++i)
         for (qsizetype j = i + 1; j < placed.size(); ++j)
-            EXPECT_FALSE(placed[i]->geometry().intersects(placed[j]->geometry()))
+            EXPECT_FALSE(pixelGeometry(placed[i]).intersects(pixelGeometry(placed[j])))
                 << i << " and " << j;
 }
 
@@ -605,16 +608,18 @@ struct PositionCase
     Row row;
 };
 
-// A panel's origin on a visible frame as the position table gives it.
+// A panel's origin on a visible frame as the position table gives it: 20
+// points in (pixels of the frame).
 QPointF tableOrigin(const PositionCase &c, const QRectF &v, const QSizeF &size)
 {
-    const double x = c.column == Column::left     ? v.left() + 20
+    const double margin = 20 * FakePlatformTest::pointPixels();
+    const double x = c.column == Column::left     ? v.left() + margin
                      : c.column == Column::middle ? v.center().x() - size.width() / 2
-                                                  : v.right() - size.width() - 20;
+                                                  : v.right() - size.width() - margin;
     const double y = c.row == Row::top
-                         ? v.bottom() - size.height() - 20 // QRectF's bottom is the top edge
+                         ? v.bottom() - size.height() - margin // QRectF's bottom is the top edge
                      : c.row == Row::middle ? v.center().y() - size.height() / 2
-                                            : v.top() + 20;
+                                            : v.top() + margin;
     return {x, y};
 }
 
@@ -641,11 +646,14 @@ TEST_P(PanelPositions, EveryPanelSitsTwentyPointsInOrCentredOnItsScreen)
         ASSERT_EQ(panels->size(), 2u);
         for (size_t i = 0; i < 2; ++i) {
             const SwitcherPanelWindow &panel = *(*panels)[i];
-            const QSizeF size = panel.contentView()->fittingSize();
+            // Its drawing's size in points, as pixels.
+            const QSizeF size = panel.contentView()->fittingSize() * pointPixels();
             const QRectF expected(tableOrigin(GetParam(), screens[qsizetype(i)].visibleFrame, size),
                                   size);
             EXPECT_EQ(panel.frame(), expected) << "screen " << i;
-            EXPECT_EQ(panel.contentView()->geometry(), OverlayGeometry::windowGeometry(expected));
+            // Most are not shown, and have no native window: what Qt takes for the pixels.
+            EXPECT_EQ(panel.contentView()->geometry(),
+                      DevicePixels::toDeviceIndependent(OverlayGeometry::windowGeometry(expected)));
         }
     }
     // Shown alone, the minimized panels keep that place.
@@ -666,18 +674,19 @@ TEST_P(PanelPositions, WithBothKindsShownTheMinimizedPanelMovesClearOfTheList)
         const QRectF all = mode().allWindowsListPanels()[i]->frame();
         const QRectF minimized = mode().minimizedWindowsPanels()[i]->frame();
         const QRectF v = desktop().screens[qsizetype(i)].visibleFrame;
+        const double gap = 10 * pointPixels();
         EXPECT_EQ(minimized.x(), tableOrigin(GetParam(), v, minimized.size()).x());
         // In AppKit terms QRectF::top() is the bottom edge and bottom() the top edge.
         switch (GetParam().row) {
         case Row::top:
-            EXPECT_DOUBLE_EQ(minimized.bottom(), all.top() - 10) << "screen " << i;
+            EXPECT_DOUBLE_EQ(minimized.bottom(), all.top() - gap) << "screen " << i;
             break;
         case Row::middle:
             EXPECT_DOUBLE_EQ(minimized.top(),
-                             v.center().y() - minimized.height() / 2 - all.height() / 2 - 10);
+                             v.center().y() - minimized.height() / 2 - all.height() / 2 - gap);
             break;
         case Row::bottom:
-            EXPECT_DOUBLE_EQ(minimized.top(), all.bottom() + 10) << "screen " << i;
+            EXPECT_DOUBLE_EQ(minimized.top(), all.bottom() + gap) << "screen " << i;
             break;
         }
     }
@@ -719,10 +728,11 @@ TEST_F(FocusSwitcherModeTest, ThePopupPositionIsReadAgainWhenTheMinimizedPanelsM
     type(VirtualKey::M);
     const QRectF v(0, 0, 1440, 875);
     const QRectF minimized = mode().minimizedWindowsPanels().front()->frame();
-    EXPECT_EQ(minimized.topLeft(), QPointF(v.right() - minimized.width() - 20, 20));
+    const double margin = 20 * pointPixels();
+    EXPECT_EQ(minimized.topLeft(), QPointF(v.right() - minimized.width() - margin, margin));
     // The list panels keep their place from the build.
     const QRectF all = mode().allWindowsListPanels().front()->frame();
-    EXPECT_EQ(all.topLeft(), QPointF(20, v.bottom() - all.height() - 20));
+    EXPECT_EQ(all.topLeft(), QPointF(margin, v.bottom() - all.height() - margin));
 }
 
 TEST_F(FocusSwitcherModeTest, WithoutScreensThereAreNoPanelsButTheSwitcherStillWorks)

@@ -122,10 +122,10 @@ protected:
         return QStringLiteral("(none)");
     }
 
-    // The Qt geometry of the cell drawn for fractions on a visible frame.
+    // The pixels of the cell drawn for fractions on a visible frame.
     static QRect drawnCell(const Fractions &f, const QRectF &visibleFrame)
     {
-        return ScreensModel::cocoaToQtGlobal(
+        return ScreensModel::cocoaToPixels(
             OverlayWindowManager::cellRect(f.x1, f.y1, f.x2, f.y2, visibleFrame));
     }
 
@@ -133,7 +133,7 @@ protected:
     {
         QList<QRect> geometries;
         for (OverlayView *cell : cells())
-            geometries << cell->geometry();
+            geometries << pixelGeometry(cell);
         return geometries;
     }
 
@@ -203,7 +203,7 @@ TEST_F(LayoutOverlayModeTest, OpensOnTheScreenThatHoldsMostOfTheWindow)
     openOverlay();
     EXPECT_EQ(cellGeometries(), expectedCells(kThree, secondVisible));
     ASSERT_NE(legend(), nullptr);
-    EXPECT_GE(legend()->geometry().left(), 1440);
+    EXPECT_GE(pixelGeometry(legend()).left(), 1440);
 }
 
 TEST_F(LayoutOverlayModeTest, NothingOpensWithoutACapturableWindow)
@@ -288,8 +288,8 @@ TEST_P(PlacementTest, TheWindowGetsTheFrameOfItsCell)
     const qsizetype index = cellLabels().indexOf(letter);
     ASSERT_GE(index, 0);
     const QRectF cocoa = ScreensModel::axToCocoa(c.expected);
-    EXPECT_EQ(cells()[index]->geometry(),
-              ScreensModel::cocoaToQtGlobal(cocoa.adjusted(1, 1, -1, -1)));
+    EXPECT_EQ(pixelGeometry(cells()[index]),
+              ScreensModel::cocoaToPixels(cocoa.adjusted(1, 1, -1, -1)));
 
     desktop().ops.clear();
     press(c.cellKey);
@@ -507,7 +507,7 @@ TEST_F(LayoutOverlayModeTest, ScreenKeysCarryTheCapturedWindowToAnotherScreen)
     press(VirtualKey::RightArrow);
     EXPECT_EQ(cellGeometries(), expectedCells({{0, 0, 1, 1}}, secondVisible));
     ASSERT_NE(legend(), nullptr);
-    EXPECT_GE(legend()->geometry().left(), 1440);
+    EXPECT_GE(pixelGeometry(legend()).left(), 1440);
 
     // Another application comes to the front meanwhile; the letter still
     // places the window the overlay opened for.

@@ -29,11 +29,8 @@ class OverlayWindowManagerTest : public FakePlatformTest
 {
 protected:
     FakeOwnWindows &ownWindows() { return platform().fakeOwnWindows(); }
-    // The AppKit rectangle a window covers, from its Qt geometry.
-    static QRectF appKitFrame(const QWidget *window)
-    {
-        return ScreensModel::axToCocoa(QRectF(window->geometry()));
-    }
+    // The AppKit rectangle a window covers, from its pixels.
+    QRectF appKitFrame(const QWidget *window) { return ScreensModel::axToCocoa(QRectF(pixelGeometry(window))); }
 
     OverlayWindowManager manager;
 };
@@ -104,7 +101,7 @@ TEST_F(OverlayWindowManagerTest, ShowsACellWindowOverItsRectangle)
     EXPECT_TRUE(manager.isOverlayVisible());
     EXPECT_TRUE(cell->isVisible());
     // AppKit (721, 1, 718, 435.5): Qt y = 900 - 1 - 435.5.
-    EXPECT_EQ(cell->geometry(), QRect(721, 464, 718, 435));
+    EXPECT_EQ(pixelGeometry(cell), QRect(721, 464, 718, 435));
     EXPECT_EQ(log.lines, (QStringList{"OverlayWindowManager contentRect: (721.0, 1.0, 718.0, 435.5)",
                                       "📊 OverlayView: label=B, appName=nil, title=nil, shouldShow=false",
                                       "OverlayWindowManager frame: (721.0, 1.0, 718.0, 435.5)"}));
@@ -245,16 +242,31 @@ TEST_F(OverlayWindowManagerTest, KeepsWhatTheLastOverlayUsedWithinThreeToTwelveS
     manager.hideOverlays();
     EXPECT_EQ(manager.spareWindowCount(), 8u);
 
+    // Pixels are what a window's backing store holds: the borders that fit
+    // in a number of screens' area beside the smaller windows kept first.
+    const auto area = [this](const QWidget *window) {
+        const QRect pixels = pixelGeometry(window);
+        return double(pixels.width()) * pixels.height();
+    };
+    const double screenArea = 1440.0 * 900.0;
+    const auto borders = [&](double screens, double smaller) {
+        return size_t(std::floor((screens * screenArea - smaller) / screenArea));
+    };
+
     // Fourteen: what fits in twelve screens' worth is kept.
     for (int i = 0; i < 14; ++i)
         manager.showWindowLabel(QString(QChar(u'A' + i)), std::nullopt, QRectF(0, 0, 1440, 900));
+    const double chips = 14 * area(manager.overlayWindows().at(1));
     manager.hideOverlays();
-    EXPECT_EQ(manager.spareWindowCount(), 14u + 11u); // the chips and eleven borders
+    // The chips and eleven borders at a device pixel ratio of 1.
+    EXPECT_EQ(manager.spareWindowCount(), 14u + borders(12, chips));
 
     // A small overlay after it: three screens' worth stays.
     manager.showZoneOverlay("A", 0, 0, 0.5, 0.5, kVisible);
+    const double cell = area(manager.overlayWindows().at(0));
     manager.hideOverlays();
-    EXPECT_EQ(manager.spareWindowCount(), 14u + 1u + 2u); // the chips, the cell and two borders
+    // The chips, the cell and two borders at a ratio of 1.
+    EXPECT_EQ(manager.spareWindowCount(), 14u + 1u + borders(3, chips + cell));
 }
 
 // The windows made ahead at start: the largest layout and a switcher over
@@ -303,7 +315,7 @@ TEST_F(OverlayWindowManagerTest, WindowsMadeAheadServeTheFirstOverlays)
         EXPECT_TRUE(w->isVisible());
     }
     // Each in its place with its content.
-    EXPECT_EQ(shown[0]->geometry(),
+    EXPECT_EQ(pixelGeometry(shown[0]),
               OverlayGeometry::windowGeometry(OverlayWindowManager::cellRect(0, 0, 1 / 26.0, 1, kVisible)));
     EXPECT_EQ(qobject_cast<OverlayView *>(shown[25])->label(), "25");
     EXPECT_EQ(qobject_cast<LayoutShortcutsLegendView *>(shown[26])->entries().size(), 1);
@@ -312,7 +324,7 @@ TEST_F(OverlayWindowManagerTest, WindowsMadeAheadServeTheFirstOverlays)
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->label(), "A");
     EXPECT_TRUE(chip->layout().hasInfoPlate);
-    EXPECT_EQ(chip->geometry(), OverlayGeometry::windowGeometry(manager.occupiedLabelRects().at(0)));
+    EXPECT_EQ(pixelGeometry(chip), OverlayGeometry::windowGeometry(manager.occupiedLabelRects().at(0)));
 }
 
 TEST_F(OverlayWindowManagerTest, TwentySixCellsAndALegendAppearWithinAFrame)
@@ -339,8 +351,9 @@ TEST_F(OverlayWindowManagerTest, LegendSitsTwentyPointsInFromTheTopRightCorner)
         QWidget *legend = manager.overlayWindows().last();
         EXPECT_EQ(legend->size(), legend->sizeHint());
         const QRectF rect = appKitFrame(legend);
-        EXPECT_EQ(rect.right(), frame.right() - 20);
-        EXPECT_EQ(rect.bottom(), frame.bottom() - 20); // QRectF's bottom is AppKit's top edge
+        // 20 points, as pixels.
+        EXPECT_EQ(rect.right(), frame.right() - 20 * pointPixels());
+        EXPECT_EQ(rect.bottom(), frame.bottom() - 20 * pointPixels()); // QRectF's bottom is AppKit's top edge
     }
     EXPECT_FALSE(manager.isOverlayVisible());
 }
@@ -529,7 +542,10 @@ TEST_F(OverlayWindowManagerTest, WithoutScreensThePreferredIsUsed)
 TEST_F(OverlayWindowManagerTest, ShowWindowLabelPlacesBorderAndChip)
 {
     defaults().setString("wsLabelPosition", "bogus");
-    const QRectF frame(100, 100, 800, 600);
+    // In points: the chips' sizes and margins are points of their drawing.
+    usePointSizedScreen();
+    const double r = pointPixels();
+    const QRectF frame(100 * r, 100 * r, 800 * r, 600 * r);
     manager.showWindowLabel("A", windowInfo("Safari", "Start Page"), frame);
     manager.showWindowLabel("S", std::nullopt, frame);
     const auto windows = manager.overlayWindows();
@@ -538,9 +554,11 @@ TEST_F(OverlayWindowManagerTest, ShowWindowLabelPlacesBorderAndChip)
 
     EXPECT_EQ(appKitFrame(windows[0]), frame);
     // Sized for the ten characters of the title; topLeft, the fallback position.
-    EXPECT_EQ(appKitFrame(windows[1]), QRectF(116, 400, 284, 284));
-    EXPECT_EQ(appKitFrame(windows[3]), QRectF(425, 400, 150, 284)); // top: avoids the first chip
-    EXPECT_EQ(manager.occupiedLabelRects(), (QList<QRectF>{appKitFrame(windows[1]), appKitFrame(windows[3])}));
+    const QRectF first(116 * r, 400 * r, 284 * r, 284 * r);
+    const QRectF second(425 * r, 400 * r, 150 * r, 284 * r); // top: avoids the first chip
+    EXPECT_EQ(manager.occupiedLabelRects(), (QList<QRectF>{first, second}));
+    EXPECT_EQ(pixelGeometry(windows[1]), OverlayGeometry::windowGeometry(first));
+    EXPECT_EQ(pixelGeometry(windows[3]), OverlayGeometry::windowGeometry(second));
 
     auto *chip = qobject_cast<CompactLabelView *>(windows[1]);
     ASSERT_NE(chip, nullptr);
@@ -561,7 +579,8 @@ TEST_F(OverlayWindowManagerTest, RenderedOverlaysFollowTheSettings)
     manager.showWindowLabel("B", std::nullopt, QRectF(800, 100, 600, 500));
     const auto windows = manager.overlayWindows();
     EXPECT_TRUE(colorNear(rendered(*windows[0]), {40, 40}, QColor(0x0A, 0x84, 0xFF, 0xCC)));
-    EXPECT_TRUE(colorNear(rendered(*windows[1]), {300, 250}, QColor(255, 0, 0, 128)));
+    const QPointF middle(windows[1]->width() / 2.0, windows[1]->height() / 2.0);
+    EXPECT_TRUE(colorNear(rendered(*windows[1]), middle, QColor(255, 0, 0, 128)));
     auto *chip = qobject_cast<CompactLabelView *>(windows[2]);
     const QRectF badge = chip->layout().badge;
     EXPECT_TRUE(colorNear(rendered(*chip), {badge.left() + 4, badge.center().y()}, QColor(0, 255, 0)));

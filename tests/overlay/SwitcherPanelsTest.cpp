@@ -3,6 +3,7 @@
 #include "overlay/MinimizedWindowsListView.h"
 #include "overlay/OverlayGeometry.h"
 #include "overlay/SwitcherPanelWindow.h"
+#include "platform/DevicePixels.h"
 #include "support/FakePlatformTest.h"
 
 #include <QFontDatabase>
@@ -258,7 +259,8 @@ TEST_F(SwitcherPanelsTest, APanelIsAHiddenClickThroughStatusBarWindowAtItsFrame)
     QWidget *window = panel.contentView();
     EXPECT_FALSE(panel.isVisible());
     EXPECT_EQ(panel.frame(), frame);
-    EXPECT_EQ(window->geometry(), OverlayGeometry::windowGeometry(frame));
+    // No native window yet: what Qt takes for the pixels.
+    EXPECT_EQ(window->geometry(), DevicePixels::toDeviceIndependent(OverlayGeometry::windowGeometry(frame)));
     EXPECT_EQ(panel.contentView()->title(), "All Windows");
     EXPECT_EQ(panel.contentView()->entries().size(), 1);
     const Qt::WindowFlags flags = window->windowFlags();
@@ -298,7 +300,7 @@ TEST_F(SwitcherPanelsTest, APanelIsOrderedFrontAndOutMovedAndClosed)
     const QRectF moved(QPointF(40, 700), size);
     panel.setFrame(moved);
     EXPECT_EQ(panel.frame(), moved);
-    EXPECT_EQ(panel.contentView()->geometry().topLeft(),
+    EXPECT_EQ(pixelGeometry(panel.contentView()).topLeft(),
               QPoint(40, int(900 - 700 - size.height())));
 
     panel.orderOut();

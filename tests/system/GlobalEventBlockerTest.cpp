@@ -304,7 +304,7 @@ TEST_F(GlobalEventBlockerTest, PanelShowsAtTheFirstBlockWhenAHandlerIsSet)
     EXPECT_EQ(prepared.window, panel);
     EXPECT_EQ(prepared.level, WindowLevel::Floating);
     EXPECT_TRUE(prepared.acceptsFocus);
-    EXPECT_EQ(panel->geometry(), QRect(0, 0, 1440, 900));
+    EXPECT_EQ(pixelGeometry(panel), QRect(0, 0, 1440, 900));
     EXPECT_TRUE(panel->flags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(panel->flags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(panel->requestedFormat().hasAlpha());
@@ -500,7 +500,7 @@ TEST_P(KeyCapturePanelRect, CoversTheMainScreen)
     blocker.setOnBlockKey(recorder(received));
     blocker.block(VirtualKey::Escape);
     ASSERT_NE(blocker.keyCapturePanel(), nullptr);
-    EXPECT_EQ(blocker.keyCapturePanel()->geometry(), c.expected);
+    EXPECT_EQ(pixelGeometry(blocker.keyCapturePanel()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

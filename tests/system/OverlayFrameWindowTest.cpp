@@ -90,11 +90,11 @@ TEST_F(OverlayFrameWindowTest, FramesInAppKitCoordinatesArePlacedTopLeft)
     // on a 1080-point primary display.
     controller.setFrame(QRectF(100, 780, 300, 200));
     EXPECT_EQ(controller.frame(), QRectF(100, 780, 300, 200));
-    EXPECT_EQ(controller.window()->geometry(), QRect(qtOrigin() + QPoint(100, 100), QSize(300, 200)));
+    EXPECT_EQ(pixelGeometry(controller.window()), QRect(qtOrigin() + QPoint(100, 100), QSize(300, 200)));
 
     // On the second display, whose height plays no part.
     controller.setFrame(QRectF(2000, 480, 640, 400));
-    EXPECT_EQ(controller.window()->geometry(), QRect(qtOrigin() + QPoint(2000, 200), QSize(640, 400)));
+    EXPECT_EQ(pixelGeometry(controller.window()), QRect(qtOrigin() + QPoint(2000, 200), QSize(640, 400)));
 }
 
 TEST_F(OverlayFrameWindowTest, OrdersFrontAndOut)
@@ -188,15 +188,19 @@ TEST_F(OverlayFrameWindowTest, TheWindowIsShapedToTheFrame)
 {
     OverlayFrameWindowController controller(rgba(255, 0, 0, 255), 3, 8, false);
     controller.setFrame(QRectF(100, 580, 400, 300));
+    // In the window's own points; the 3-point border is as many points wide
+    // whatever the device pixel ratio.
+    const QSize size = controller.window()->size();
+    const QPoint middle(size.width() / 2, size.height() / 2);
     const QRegion mask = controller.window()->mask();
-    EXPECT_TRUE(mask.contains(QPoint(1, 150)));
-    EXPECT_TRUE(mask.contains(QPoint(200, 298)));
-    EXPECT_FALSE(mask.contains(QPoint(200, 150)));
-    EXPECT_FALSE(mask.contains(QPoint(10, 150)));
+    EXPECT_TRUE(mask.contains(QPoint(1, middle.y())));
+    EXPECT_TRUE(mask.contains(QPoint(middle.x(), size.height() - 2)));
+    EXPECT_FALSE(mask.contains(middle));
+    EXPECT_FALSE(mask.contains(QPoint(10, middle.y())));
 
     controller.overlayView()->setGlow(true); // the halo's band joins the shape
-    EXPECT_TRUE(controller.window()->mask().contains(QPoint(10, 150)));
-    EXPECT_FALSE(controller.window()->mask().contains(QPoint(200, 150)));
+    EXPECT_TRUE(controller.window()->mask().contains(QPoint(10, middle.y())));
+    EXPECT_FALSE(controller.window()->mask().contains(middle));
 }
 
 struct BadStyle

@@ -219,12 +219,12 @@ TEST_F(ScreensModelTest, OwnWindowGeometryIsTopLeftRelativeToThePrimaryScreen)
     installScreens(desktop(), {QRectF(0, 0, 1920, 1080), QRectF(1920, 0, 1440, 900)});
     const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
 
-    EXPECT_EQ(ScreensModel::cocoaToQtGlobal(QRectF(100, 780, 300, 200)), QRect(origin + QPoint(100, 100), QSize(300, 200)));
+    EXPECT_EQ(ScreensModel::cocoaToPixels(QRectF(100, 780, 300, 200)), QRect(origin + QPoint(100, 100), QSize(300, 200)));
     // Edges are rounded to whole pixels, so sizes may grow or shrink by one.
-    EXPECT_EQ(ScreensModel::cocoaToQtGlobal(QRectF(10.4, 779.6, 100.2, 100.2)),
+    EXPECT_EQ(ScreensModel::cocoaToPixels(QRectF(10.4, 779.6, 100.2, 100.2)),
               QRect(origin + QPoint(10, 200), QSize(101, 100)));
     // Absurd values stay within what a window system can hold.
-    const QRect huge = ScreensModel::cocoaToQtGlobal(QRectF(-1e300, 0, 1e308, qQNaN()));
+    const QRect huge = ScreensModel::cocoaToPixels(QRectF(-1e300, 0, 1e308, qQNaN()));
     EXPECT_LE(std::abs(qint64(huge.left())), qint64(1) << 25);
     EXPECT_GE(huge.width(), 0);
 }

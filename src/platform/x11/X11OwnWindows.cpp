@@ -1,5 +1,6 @@
 #include "platform/x11/X11OwnWindows.h"
 
+#include "platform/DevicePixels.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QGuiApplication>
@@ -114,6 +115,44 @@ void X11OwnWindows::prepareOverlay(QWindow *window, int level, bool acceptsFocus
     }
 }
 
+void X11OwnWindows::setGeometry(QWindow *window, const QRect &pixels)
+{
+    if (!window)
+        return;
+    const QRect geometry = DevicePixels::toDeviceIndependent(pixels);
+    window->setGeometry(geometry);
+    const auto placed =
+        std::find_if(m_placed.begin(), m_placed.end(), [window](const Placed &p) { return p.window == window; });
+    // Once placed here, always: Qt skips a geometry equal to the one it
+    // reports, which may not be where the native window is.
+    if (placed == m_placed.end() && geometry == pixels)
+        return;
+    if (placed != m_placed.end()) {
+        placed->pixels = pixels;
+    } else {
+        m_placed.removeIf([](const Placed &p) { return !p.window; });
+        m_placed.append({window, pixels});
+        window->installEventFilter(this);
+    }
+    placeNatively(window, pixels);
+}
+
+void X11OwnWindows::placeNatively(QWindow *window, const QRect &pixels)
+{
+    xcb_connection_t *c = qtConnection();
+    if (!c || !window->handle())
+        return;
+    constexpr int kMaxSize = 32767; // X keeps sizes in 16 bits
+    const quint32 values[] = {quint32(pixels.x()), quint32(pixels.y()),
+                              quint32(std::clamp(pixels.width(), 1, kMaxSize)),
+                              quint32(std::clamp(pixels.height(), 1, kMaxSize))};
+    xcb_configure_window(c, xcb_window_t(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
+}
+
 void X11OwnWindows::showOverlay(QWindow *window)
 {
     if (!window)
@@ -200,6 +239,12 @@ void X11OwnWindows::stackInLevel(QWindow *window, int level)
 
 bool X11OwnWindows::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show) {
+        // Qt has just given the window its own geometry again; it maps it next.
+        for (const Placed &p : std::as_const(m_placed))
+            if (p.window == watched)
+                placeNatively(p.window, p.pixels);
+    }
     if (event->type() == QEvent::Expose || event->type() == QEvent::Hide) {
         auto *window = qobject_cast<QWindow *>(watched);
         Prepared *p = window ? find(window) : nullptr;

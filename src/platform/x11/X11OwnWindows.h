@@ -35,6 +35,14 @@ class X11Connection;
 // root; the event filter marks such events as trusted, and showing the focus
 // switcher's fifty windows costs no round trip.
 //
+// On a screen whose device pixel ratio is not 1, Qt's device-independent
+// geometry reaches only some pixels: a window put by setGeometry() gets the
+// nearest geometry from Qt and its exact pixels from a configure request of
+// ours right after Qt's, and again whenever Qt shows it (Qt applies its own
+// geometry then). Qt hears of the pixels in the ConfigureNotify and reports
+// the geometry DevicePixels::toDeviceIndependent() gives. At a ratio of 1
+// Qt places the window itself.
+//
 // An overlay hidden with hideOverlay() stays visible to Qt and keeps its
 // native window and backing store; only the X window is unmapped, when the
 // event loop next turns (one hidden and shown again in the same turn never
@@ -46,6 +54,7 @@ public:
     explicit X11OwnWindows(X11Connection &connection);
     ~X11OwnWindows() override;
     void prepareOverlay(QWindow *window, int level, bool acceptsFocus = false) override;
+    void setGeometry(QWindow *window, const QRect &pixels) override;
     void showOverlay(QWindow *window) override;
     void hideOverlay(QWindow *window) override;
     bool blendsTranslucentWindows() const override;
@@ -69,7 +78,14 @@ private:
         QPointer<QWindow> window;
         int level;
     };
+    struct Placed
+    {
+        QPointer<QWindow> window;
+        QRect pixels;
+    };
     Prepared *find(QWindow *window);
+    // A configure request for the native window, once there is one.
+    void placeNatively(QWindow *window, const QRect &pixels);
     // Before the window is mapped: properties the window manager reads when it takes it on.
     void setProperties(QWindow *window);
     // While it is mapped: requests to the window manager.
@@ -87,6 +103,8 @@ private:
     QList<Prepared> m_prepared;
     // What showOverlay() has on screen, bottom to top.
     QList<Stacked> m_stack;
+    // The windows setGeometry() placed itself, at their last pixels.
+    QList<Placed> m_placed;
     // Hidden by hideOverlay(), unmapped when the loop next turns.
     QList<QPointer<QWindow>> m_pendingUnmaps;
     bool m_unmapPosted = false;
