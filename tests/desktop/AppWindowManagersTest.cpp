@@ -335,13 +335,18 @@ TEST_F(AppWindowManagersTest, AWindowClosedInMoveResizeModeIsDroppedSilently)
 TEST_F(AppWindowManagersTest, APlacedTerminalsFrameIsTheOneItTookAndAMoveDownReachesTheEdge)
 {
     Client &xterm = startXterm(QStringLiteral("60x15+300+300"));
+    const QSize before = outerFrame(xterm.window).size();
     startTilvane(selected({"one_full_screen"}));
     ASSERT_NO_FATAL_FAILURE(makeActive(xterm.window));
     ASSERT_TRUE(pressAndWaitForKeyboardGrab(VirtualKey::O, Super | Shift));
     pressVirtualKey(VirtualKey::A);
     const QRect visible = visibleFrame(monitors().first());
-    ASSERT_TRUE(waitFor([&] { return outerFrame(xterm.window).topLeft() == visible.topLeft(); }))
-        << describe(outerFrame(xterm.window)) << " in " << describe(visible);
+    // Moved first, then resized: placed once both have come.
+    ASSERT_TRUE(waitFor([&] {
+        const QRect frame = outerFrame(xterm.window);
+        return frame.topLeft() == visible.topLeft() && frame.width() > before.width() &&
+               frame.height() > before.height();
+    })) << describe(outerFrame(xterm.window)) << " in " << describe(visible);
     settle(300);
     const QRect placed = outerFrame(xterm.window);
     EXPECT_TRUE(visible.contains(placed)) << describe(placed) << " in " << describe(visible);
