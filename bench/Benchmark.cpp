@@ -466,8 +466,11 @@ bool Benchmark::measureSixCellOverlay(const QString &suffix, int cycles, Samples
     progress(QStringLiteral("%1 overlay cycles on Six Tiled").arg(cycles));
     std::optional<ProcessFigures> first;
     const auto before = appFigures();
+    // A placement into the cell the window is in already moves nothing, and
+    // no notice of it comes: the first goes to the other cell.
+    const bool rightFirst = m_display->clientGeometry(m_main->window) != atRight;
     for (int i = 0; i < cycles; ++i) {
-        const bool toRight = i % 2 == 0;
+        const bool toRight = (i % 2 == 0) == rightFirst;
         if (!overlayCycle(7, shown, toRight ? VirtualKey::C : VirtualKey::B, toRight ? atRight : atMiddle,
                           &placed, painted, &placedPainted) &&
             !m_error.isEmpty())
