@@ -633,6 +633,7 @@ void X11Connection::updateRootChildren(const xcb_generic_event_t *event)
     if (!m_mirror.rootChildren)
         return; // the first read takes everything as it is then
     auto &children = *m_mirror.rootChildren;
+    std::optional<xcb_window_t> touched; // the child the event is about
     auto outer = [](int x, int y, int width, int height, int border) {
         return QRect(x, y, width + 2 * border, height + 2 * border);
     };
@@ -640,12 +641,15 @@ void X11Connection::updateRootChildren(const xcb_generic_event_t *event)
     auto unknown = [this](xcb_window_t window) { m_mirror.unknownRootChildren.push_back(window); };
     switch (event->response_type & 0x7f) {
     case XCB_CREATE_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_create_notify_event_t *>(event); e->parent == m_root)
+        if (const auto *e = reinterpret_cast<const xcb_create_notify_event_t *>(event); e->parent == m_root) {
+            touched = e->window;
             children[e->window] = {outer(e->x, e->y, e->width, e->height, e->border_width), false};
+        }
         break;
     case XCB_CONFIGURE_NOTIFY:
         if (const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
             e->event == m_root && e->window != m_root) {
+            touched = e->window;
             if (auto it = children.find(e->window); it != children.end())
                 it->second.frame = outer(e->x, e->y, e->width, e->height, e->border_width);
             else
@@ -654,6 +658,7 @@ void X11Connection::updateRootChildren(const xcb_generic_event_t *event)
         break;
     case XCB_GRAVITY_NOTIFY:
         if (const auto *e = reinterpret_cast<const xcb_gravity_notify_event_t *>(event); e->event == m_root) {
+            touched = e->window;
             if (auto it = children.find(e->window); it != children.end())
                 it->second.frame.moveTo(e->x, e->y);
             else
@@ -662,6 +667,7 @@ void X11Connection::updateRootChildren(const xcb_generic_event_t *event)
         break;
     case XCB_MAP_NOTIFY:
         if (const auto *e = reinterpret_cast<const xcb_map_notify_event_t *>(event); e->event == m_root) {
+            touched = e->window;
             if (auto it = children.find(e->window); it != children.end())
                 it->second.mapped = true;
             else
@@ -669,12 +675,15 @@ void X11Connection::updateRootChildren(const xcb_generic_event_t *event)
         }
         break;
     case XCB_UNMAP_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_unmap_notify_event_t *>(event); e->event == m_root)
+        if (const auto *e = reinterpret_cast<const xcb_unmap_notify_event_t *>(event); e->event == m_root) {
+            touched = e->window;
             if (auto it = children.find(e->window); it != children.end())
                 it->second.mapped = false;
+        }
         break;
     case XCB_REPARENT_NOTIFY:
         if (const auto *e = reinterpret_cast<const xcb_reparent_notify_event_t *>(event); e->event == m_root) {
+            touched = e->window;
             if (e->parent == m_root)
                 unknown(e->window); // its size is not told
             else
@@ -682,12 +691,16 @@ void X11Connection::updateRootChildren(const xcb_generic_event_t *event)
         }
         break;
     case XCB_DESTROY_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event); e->event == m_root)
+        if (const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event); e->event == m_root) {
+            touched = e->window;
             children.erase(e->window);
+        }
         break;
     default:
         break;
     }
+    if (touched && !isOwnWindow(*touched))
+        ++m_rootChildrenChanges;
     // A flood of windows the mirror missed: read them all again instead.
     if (m_mirror.unknownRootChildren.size() > 1024) {
         m_mirror.rootChildren.reset();

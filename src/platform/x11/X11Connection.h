@@ -228,6 +228,10 @@ public:
     // and after that only what an event leaves unknown (the size of a window
     // reparented to the root), so that a look costs no round trip.
     std::vector<X11RootChild> rootChildren();
+    // Counts the changes to root children other than ours (made, mapped,
+    // moved, gone) that the events have told so far: what rootChildren()
+    // gives differs from an earlier look only where this has grown.
+    quint64 rootChildrenChanges() const { return m_rootChildrenChanges; }
     // Whether this process made `window` (on this connection or on Qt's):
     // our overlays and the preferences window. No round trip.
     bool isOwnWindow(xcb_window_t window);
@@ -295,7 +299,8 @@ private:
     bool m_compositing = false;
     bool m_xinput2 = false;
     bool m_xres = false;
-    std::optional<quint32> m_qtResourceBase; // the client part of the ids Qt's connection makes
+    std::optional<quint32> m_qtResourceBase;
+    quint64 m_rootChildrenChanges = 0; // the client part of the ids Qt's connection makes
     QSize m_rootSize;
     xkb_context *m_xkbContext = nullptr;
     xkb_keymap *m_keymap = nullptr;

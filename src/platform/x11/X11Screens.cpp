@@ -15,45 +15,6 @@ QRect rectFrom(const quint32 *v)
     auto bounded = [](quint32 n) { return int(std::min<quint32>(n, 65535)); };
     return QRect(bounded(v[0]), bounded(v[1]), bounded(v[2]), bounded(v[3]));
 }
-// The child of the root that an event of the root's SubstructureNotify is about.
-std::optional<xcb_window_t> changedRootChild(const xcb_generic_event_t *event, xcb_window_t root)
-{
-    switch (event->response_type & 0x7f) {
-    case XCB_CREATE_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_create_notify_event_t *>(event); e->parent == root)
-            return e->window;
-        break;
-    case XCB_DESTROY_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event); e->event == root)
-            return e->window;
-        break;
-    case XCB_MAP_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_map_notify_event_t *>(event); e->event == root)
-            return e->window;
-        break;
-    case XCB_UNMAP_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_unmap_notify_event_t *>(event); e->event == root)
-            return e->window;
-        break;
-    case XCB_CONFIGURE_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
-            e->event == root && e->window != root)
-            return e->window;
-        break;
-    case XCB_GRAVITY_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_gravity_notify_event_t *>(event); e->event == root)
-            return e->window;
-        break;
-    case XCB_REPARENT_NOTIFY:
-        if (const auto *e = reinterpret_cast<const xcb_reparent_notify_event_t *>(event); e->event == root)
-            return e->window;
-        break;
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 X11Screens::X11Screens(X11Connection &connection) : m_x(connection)
@@ -73,8 +34,6 @@ X11Screens::X11Screens(X11Connection &connection) : m_x(connection)
                 (p->atom == a._NET_WORKAREA || p->atom == a._NET_CLIENT_LIST || p->atom == a._NET_CURRENT_DESKTOP ||
                  (m_monitorWorkAreasAtom && p->atom == m_monitorWorkAreasAtom)))
                 m_valid = false;
-        } else if (const auto child = changedRootChild(event, m_x.root()); child && !m_x.isOwnWindow(*child)) {
-            m_topLevelsChanged = true;
         }
     });
 }
@@ -109,7 +68,7 @@ void X11Screens::update()
     m_x.readPending();
     if (!m_valid)
         reload();
-    else if (m_topLevelsChanged)
+    else if (m_x.rootChildrenChanges() != m_rootChildrenLaidOut)
         layOut();
 }
 
@@ -207,7 +166,7 @@ void X11Screens::reload()
 
 void X11Screens::layOut()
 {
-    m_topLevelsChanged = false;
+    m_rootChildrenLaidOut = m_x.rootChildrenChanges();
     // With one monitor the work area says it all; with several, the window
     // manager's panels say which monitors its insets belong to.
     m_reserved.topLevels.clear();

@@ -51,7 +51,7 @@ private:
     X11Connection &m_x;
     int m_listener = 0;
     bool m_valid = false;
-    bool m_topLevelsChanged = false;
+    quint64 m_rootChildrenLaidOut = 0; // the connection's count of root children changes at the last layout
     QList<Monitor> m_monitors;
     X11WorkArea m_reserved;
     std::vector<quint32> m_clients; // _NET_CLIENT_LIST, sorted
